@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QListWidget>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// The list of one folder's files that match a pattern, at most one selected.
+//
+// Names are bytes on Linux and need not be valid UTF-8: Path(), FileName() and
+// the entries keep the raw bytes, so a path built from them opens the file; the
+// list shows a readable form of each name (see displayName()).
+//
+// Events: Click when an entry becomes selected, by a click, by the keyboard or by
+// code setting ListIndex (raised at once, nested inside the set); DblClick on a
+// double click. Setting Path raises neither.
+class FileListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit FileListBox(QWidget* parent = nullptr);
+
+  // "*.mp3"-style pattern; the match ignores letter case.
+  QString Pattern() const { return pattern_; }
+  void setPattern(const QString& pattern);  // reads the folder afresh
+
+  // The folder shown, as raw bytes. Setting it reads the folder afresh, selects
+  // nothing and raises no event. A folder that cannot be read throws
+  // RuntimeError (76 when it does not exist, 75 otherwise) and the list keeps the
+  // folder and entries it had.
+  const std::string& Path() const { return path_; }
+  void setPath(const std::string& path);
+
+  // The selected entry's name without its folder; empty when none is selected.
+  std::string FileName() const;
+
+  // -1 when no entry is selected. Setting another entry raises Click; setting the
+  // selected one again raises nothing; a value outside -1..ListCount-1 throws 380.
+  int ListIndex() const;
+  void setListIndex(int index);
+  int ListCount() const;
+
+  // The raw name of entry i.
+  const std::string& entryName(int index) const { return names_.at(static_cast<size_t>(index)); }
+
+ signals:
+  void Click();
+  void DblClick();
+
+ private:
+  void reload(const std::string& path);
+
+  QString pattern_;
+  std::string path_;
+  std::vector<std::string> names_;
+  bool raisingFromCode_ = false;
+};
+
+// A readable form of a raw file name: valid UTF-8 as it is, other bytes replaced.
+QString displayName(const std::string& rawName);
+
+}  // namespace forms
