@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "FolderReader.h"
+
 namespace forms {
 
 // The list of one folder's files that match a pattern, at most one selected.
@@ -14,16 +16,19 @@ namespace forms {
 //
 // Events: Click when an entry becomes selected, by a click, by the keyboard or by
 // code setting ListIndex (raised at once, nested inside the set); DblClick on a
-// double click. Setting Path raises neither.
+// double click. Setting Path raises neither. Selecting the entry that is already
+// selected raises no Click.
 class FileListBox : public QListWidget {
   Q_OBJECT
 
  public:
   explicit FileListBox(QWidget* parent = nullptr);
 
-  // "*.mp3"-style pattern; the match ignores letter case.
+  // "*.mp3"-style pattern (several separated by ";"); the match ignores letter
+  // case. Setting it reads the folder afresh; when that fails it throws as
+  // setPath does and keeps the old pattern.
   QString Pattern() const { return pattern_; }
-  void setPattern(const QString& pattern);  // reads the folder afresh
+  void setPattern(const QString& pattern);
 
   // The folder shown, as raw bytes. Setting it reads the folder afresh, selects
   // nothing and raises no event. A folder that cannot be read throws
@@ -49,15 +54,15 @@ class FileListBox : public QListWidget {
   void DblClick();
 
  private:
-  void reload(const std::string& path);
+  void reload(const std::string& path, const QString& pattern);
+  void onSelectionChanged();
 
-  QString pattern_;
+  QString pattern_ = QStringLiteral("*");
   std::string path_;
   std::vector<std::string> names_;
-  bool raisingFromCode_ = false;
+  NameOrder order_;
+  int selectedRow_ = -1;     // the entry whose Click was last raised
+  bool selectingFromCode_ = false;
 };
-
-// A readable form of a raw file name: valid UTF-8 as it is, other bytes replaced.
-QString displayName(const std::string& rawName);
 
 }  // namespace forms

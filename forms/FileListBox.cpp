@@ -1,0 +1,86 @@
+#include "FileListBox.h"
+
+#include "RuntimeError.h"
+
+namespace forms {
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);  // lets the view lay out thousands of names at once
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  // Clicks and keys reach us as selection changes. Only the double click is
+  // taken from Qt's item signals: itemActivated would also fire on Return, and
+  // on a single click under styles that activate that way.
+  connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::onSelectionChanged);
+  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { emit DblClick(); });
+}
+
+void FileListBox::setPattern(const QString& pattern) {
+  if (!path_.empty()) reload(path_, pattern);
+  pattern_ = pattern;
+}
+
+void FileListBox::setPath(const std::string& path) { reload(normalFolderPath(path, currentFolder()), pattern_); }
+
+// Reads everything before touching the list, so a folder that cannot be read
+// leaves the folder, the entries and the selection as they were.
+void FileListBox::reload(const std::string& path, const QString& pattern) {
+  const NamePattern matcher(pattern);
+  std::vector<std::string> names = readFolder(path, EntryKind::kFile, &matcher);
+  const QStringList shown = order_.sort(names);
+
+  selectingFromCode_ = true;
+  setUpdatesEnabled(false);
+  clear();
+  addItems(shown);  // item views show their text as it is, never as markup
+  setUpdatesEnabled(true);
+  selectingFromCode_ = false;
+
+  names_ = std::move(names);
+  path_ = path;
+  selectedRow_ = -1;
+}
+
+std::string FileListBox::FileName() const {
+  const int row = ListIndex();
+  return row < 0 ? std::string() : names_[static_cast<size_t>(row)];
+}
+
+int FileListBox::ListIndex() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+int FileListBox::ListCount() const { return count(); }
+
+void FileListBox::setListIndex(int index) {
+  if (index < -1 || index >= ListCount()) {
+    throw RuntimeError(kInvalidPropertyValue, "Invalid property value");
+  }
+  if (index == ListIndex()) return;
+
+  // Select quietly, then raise Click from here rather than from inside Qt's
+  // selection signal: a handler's RuntimeError then reaches our caller through
+  // our own frames only.
+  selectingFromCode_ = true;
+  if (index < 0) {
+    clearSelection();
+    setCurrentRow(-1);
+  } else {
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  }
+  selectingFromCode_ = false;
+  selectedRow_ = index;
+  if (index >= 0) emit Click();
+}
+
+void FileListBox::onSelectionChanged() {
+  if (selectingFromCode_) return;
+  const int row = ListIndex();
+  if (row == selectedRow_) return;
+  selectedRow_ = row;
+  if (row >= 0) emit Click();
+}
+
+}  // namespace forms
