@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "forms/MessageBoxes.h"
+
+class QLabel;
+class QPushButton;
+
+namespace about {
+
+class ClickLabel;
+
+// The About window: the banner, the product title, the copyright notice and the
+// two credits, and "OK". It is a top-level window without an owner, of fixed
+// size, with a close box only. The copyright notice and the programmer credit are
+// mail links. Closing the window deletes it (once control is back in the event
+// loop); "OK" only hides it.
+class Form3 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `playerWindow` is the window that "OK" goes back to; it is not the owner.
+  // The window is created centred on the player window's screen.
+  Form3(QWidget* playerWindow, forms::MessageBoxes& boxes);
+
+  // "OK": shows the player window and hides this one, which keeps its place.
+  void Command1_Click();
+  // The mail links: each opens a new message to its own contact address.
+  void Label2_Click();
+  void Label3_Click();
+
+ signals:
+  // The window was closed and is about to be deleted.
+  void closed();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createControls();
+  void centreOnScreen();
+  void openMailLink(const QString& address);
+
+  QPointer<QWidget> player_;
+  forms::MessageBoxes& boxes_;
+  bool placed_ = false;  // centred with its frame at the first showing
+
+  QLabel* Image1_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  ClickLabel* Label2_ = nullptr;
+  ClickLabel* Label3_ = nullptr;
+  QLabel* Label4_ = nullptr;
+  QPushButton* Command1_ = nullptr;
+};
+
+}  // namespace about
