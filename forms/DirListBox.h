@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "FolderReader.h"
+
 namespace forms {
+
+class RuntimeError;
 
 // The folder list: the open folder's parents from the root down, the open folder
 // itself, then its subfolders. A double click (or Enter) on an entry opens that
@@ -21,19 +25,45 @@ class DirListBox : public QListWidget {
 
   // The open folder, as raw bytes. Setting a folder that cannot be read throws
   // RuntimeError (76 when it does not exist, 75 otherwise) and keeps the folder
-  // that was open; setting the open folder again raises no Change.
-  const std::string& Path() const { return path_; }
+  // that was open; setting the open folder again raises no Change (it reads the
+  // folder afresh). A relative path is taken from the process's current folder;
+  // ".." is resolved on the text, so a folder reached through a symlink keeps
+  // the path it was reached by. When a Change handler throws, the list goes back
+  // to the folder it had and the error goes on to the caller.
+  const std::string& Path() const { return listing_.path; }
   void setPath(const std::string& path);
+
+  // The folder that entry i opens, as raw bytes.
+  const std::string& entryPath(int index) const { return listing_.entryPaths.at(static_cast<size_t>(index)); }
+  // The row of the open folder itself.
+  int openRow() const { return listing_.openRow; }
 
  signals:
   void Change();
   void Click();
+  // A folder the user tried to open (double click or Enter) could not be opened;
+  // the list stays at the folder it had. With nothing connected, the list shows
+  // the text in a warning box itself.
+  void OpenFailed(int number, const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void reload(const std::string& path);
+  struct Listing {
+    std::string path;
+    std::vector<std::string> entryPaths;
+    QStringList shown;
+    int openRow = 0;
+  };
 
-  std::string path_;
-  std::vector<std::string> entryPaths_;
+  Listing read(const std::string& path) const;
+  void display(const Listing& listing);
+  void openEntry(int row);
+  void reportOpenFailure(const RuntimeError& error);
+
+  Listing listing_;
+  NameOrder order_;
 };
 
 }  // namespace forms

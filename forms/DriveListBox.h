@@ -2,13 +2,19 @@
 
 #include <QComboBox>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms {
 
+class RuntimeError;
+
 // A drop-down of this machine's drives: the mounted file systems a user would
 // call drives (the root and mounted volumes, without the pseudo file systems).
 // Change is raised when the user picks another drive.
+//
+// The list is read from /proc/self/mounts at creation and again each time the
+// drop-down opens, so a volume mounted meanwhile shows up.
 class DriveListBox : public QComboBox {
   Q_OBJECT
 
@@ -18,14 +24,44 @@ class DriveListBox : public QComboBox {
 
   // The chosen drive's root folder, as raw bytes ("/", "/media/usb").
   std::string Drive() const;
-  // Chooses a drive by its root folder, as the user would (raises Change when it differs).
+  // Chooses a drive by its root folder, as the user would (raises Change when it
+  // differs). Any folder chooses the drive that holds it. When a Change handler
+  // throws, the choice goes back to the drive it had and the error goes on.
   void setDrive(const std::string& root);
+
+  // Rebuilds the list from a mount table in the form of /proc/self/mounts
+  // (mount points that are not folders are left out). The chosen drive stays
+  // chosen, and stays listed even when it is no longer mounted.
+  void readMounts(std::string_view mountTable);
 
  signals:
   void Change();
+  // The user picked a drive and its Change handler failed with this error; the
+  // list has gone back to the drive it had. With nothing connected, the list
+  // shows the text in a warning box itself.
+  void OpenFailed(int number, const QString& text);
+
+ protected:
+  void showPopup() override;
 
  private:
+  void choose(int index);
+  void pick(int index);
+  void reportOpenFailure(const RuntimeError& error);
+  int indexHolding(const std::string& path) const;
+
   std::vector<std::string> roots_;
+  int chosen_ = -1;
 };
+
+// The roots of the drives in a mount table, "/" first and always present, the
+// others in byte order. Left out: pseudo and memory file systems (proc, sysfs,
+// cgroup, devpts, tmpfs and the like), anything mounted under /proc, /sys, /dev,
+// /run (except /run/media, where volumes are mounted for users), /boot or /snap,
+// and overlays other than the root.
+std::vector<std::string> driveRoots(std::string_view mountTable);
+
+// The text the list shows for a drive's root.
+QString driveLabel(const std::string& root);
 
 }  // namespace forms

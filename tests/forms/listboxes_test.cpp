@@ -288,7 +288,7 @@ TEST_F(FileListBoxTest, PatternChangeReadsAfresh) {
   list.setPattern("*.TXT;*.bak");
   EXPECT_EQ(entries(), (std::vector<std::string>{"notes.txt", "song.mp3.bak"}));
   list.setPattern("");
-  EXPECT_EQ(list.ListCount(), 11) << "all the files, no folders or specials";
+  EXPECT_EQ(list.ListCount(), 11) << "all the files, no folders, FIFOs or devices";
 }
 
 // ---- helpers ----
