@@ -1,0 +1,105 @@
+// Play, pause and stop, with the component failing as a test scripts it.
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "forms/FileListBox.h"
+#include "forms/Slider.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Loaded : ::testing::Test {
+  Loaded() : folder({"a.mp3"}), w(folder.path()) {
+    w.component.durations[folder.file("a.mp3")] = 183.4;
+    w.form->File1->setListIndex(0);
+    w.component.calls.clear();
+  }
+  TempFolder folder;
+  Window w;
+};
+
+TEST_F(Loaded, EachButtonLeavesTheTransportAsItsTableSays) {
+  auto& f = *w.form;
+  f.Command1_Click();
+  EXPECT_EQ(transportStates(f), "off on on on on");
+  EXPECT_EQ(f.slider->Max(), 183);
+  f.Command2_Click();
+  EXPECT_EQ(transportStates(f), "on on on on on");
+  f.Command2_Click();
+  EXPECT_EQ(w.component.count("pause"), 2);
+  f.slider->setValue(50);
+  w.component.position = 50;
+  f.Command3_Click();
+  EXPECT_EQ(transportStates(f), "on off off off off");
+  EXPECT_EQ(f.slider->Value(), 0);
+  EXPECT_EQ(w.component.calls.back(), "position 0");
+  EXPECT_TRUE(w.boxes.shown.empty());
+}
+
+TEST(Transport, MaxFollowsTheDurationRoundedHalfToEven) {
+  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {183.4, 183}, {183.6, 184}};
+  for (auto [duration, max] : cases) {
+    TempFolder folder({"a.mp3"});
+    Window w(folder.path());
+    w.component.durations[folder.file("a.mp3")] = duration;
+    w.form->File1->setListIndex(0);
+    w.form->slider->setMax(0);
+    w.form->Command1_Click();
+    EXPECT_EQ(w.form->slider->Max(), max) << duration;
+  }
+}
+
+struct FailureCase {
+  const char* button;
+  const char* call;   // the scripted failing call
+  int number;
+  const char* message;  // nullptr: no message
+};
+
+TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
+  const FailureCase cases[] = {
+      {"play", "play", -2147467259, "You didn't select a file, or you are stupid!"},
+      {"pause", "pause", -2147467259, "You didn't select a file, or you are stupid!"},
+      {"stop", "stop", -2147467259, "You didn't select a file, or speaker is busy!"},
+      {"play", "play", 5, nullptr},
+      {"stop", "stop", 91, nullptr},
+      {"play", "duration", 7, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder({"a.mp3"});
+    Window w(folder.path());
+    auto& f = *w.form;
+    w.component.durations[folder.file("a.mp3")] = 100;
+    f.File1->setListIndex(0);
+    f.slider->setValue(7);
+    const std::string before = transportStates(f);
+    w.component.failures[c.call] = c.number;
+    if (std::string(c.button) == "play") f.Command1_Click();
+    if (std::string(c.button) == "pause") f.Command2_Click();
+    if (std::string(c.button) == "stop") f.Command3_Click();
+    EXPECT_EQ(transportStates(f), before) << c.button << " " << c.number << ": no button changes";
+    EXPECT_EQ(f.slider->Value(), 7) << "a failed stop leaves the seek bar";
+    if (c.message) {
+      ASSERT_EQ(w.boxes.shown.size(), 1u) << c.button;
+      EXPECT_EQ(w.boxes.shown[0].prompt, c.message);
+      EXPECT_EQ(w.boxes.shown[0].title, "Error");
+      EXPECT_EQ(w.boxes.shown[0].style, 48);
+    } else {
+      EXPECT_TRUE(w.boxes.shown.empty()) << c.button << " " << c.number;
+    }
+  }
+}
+
+TEST(Transport, PlayWithoutAFileKeepsTheNewMaxAndWarnsOnce) {
+  TempFolder folder;
+  Window w(folder.path());
+  w.form->Command1_Click();
+  ASSERT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_EQ(w.form->slider->Max(), 0) << "Max was set before play failed";
+  EXPECT_EQ(transportStates(*w.form), "on off off off off");
+}
+
+}  // namespace
