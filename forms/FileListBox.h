@@ -33,7 +33,9 @@ class FileListBox : public QListWidget {
   // The folder shown, as raw bytes. Setting it reads the folder afresh, selects
   // nothing and raises no event. A folder that cannot be read throws
   // RuntimeError (76 when it does not exist, 75 otherwise) and the list keeps the
-  // folder and entries it had.
+  // folder and entries it had. The path is kept whole and plain: a relative one
+  // is taken from the process's current folder, and "." parts, repeated "/" and
+  // a trailing "/" (except the root's) are dropped.
   const std::string& Path() const { return path_; }
   void setPath(const std::string& path);
 

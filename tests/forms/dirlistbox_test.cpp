@@ -167,6 +167,22 @@ TEST_F(DirListBoxTest, DoubleClickOpensTheFolder) {
   EXPECT_EQ(dir.Path(), "/");
 }
 
+// Press, release, press, double click, release: the folder opens at the double
+// click, and the last release lands on the new list without clicking it.
+TEST_F(DirListBoxTest, APersonsDoubleClickOpensOnceAndClicksOnce) {
+  dir.setPath(tree.path("music"));
+  QSignalSpy clicks(&dir, &DirListBox::Click);
+  QSignalSpy changes(&dir, &DirListBox::Change);
+  const QPoint at = centreOf(rowOf("beta"));
+  QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, at);
+  QTest::mousePress(dir.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(dir.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(dir.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(dir.Path(), tree.path("music/beta"));
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(clicks.count(), 1);
+}
+
 TEST_F(DirListBoxTest, EnterOpensTheCurrentEntry) {
   dir.setPath(tree.path("music"));
   QSignalSpy changes(&dir, &DirListBox::Change);

@@ -267,6 +267,21 @@ TEST_F(FileListBoxTest, MouseClickThenDoubleClick) {
   EXPECT_EQ(list.FileName(), "1 song.mp3");
 }
 
+// What a person's double click delivers: press, release, press, double click,
+// release. The second press lands on the selected entry and raises nothing.
+TEST_F(FileListBoxTest, APersonsDoubleClickRaisesOneClickAndOneDblClick) {
+  list.setPath(tree.path("music"));
+  QSignalSpy clicks(&list, &FileListBox::Click);
+  QSignalSpy doubles(&list, &FileListBox::DblClick);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(2));
+  QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(2));
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centreOf(2));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(2));
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(doubles.count(), 1);
+  EXPECT_EQ(list.ListIndex(), 2);
+}
+
 TEST_F(FileListBoxTest, KeyboardSelectionRaisesClick) {
   list.setPath(tree.path("music"));
   list.setListIndex(1);
