@@ -211,8 +211,19 @@ void Form1::connectEvents() {
   on(izlaz, &QAction::triggered, &Form1::izlaz_Click);
   on(oprog, &QAction::triggered, &Form1::oprog_Click);
 
-  on(Drive1, &forms::DriveListBox::Change, &Form1::Drive1_Change);
-  on(Dir1, &forms::DirListBox::Change, &Form1::Dir1_Change);
+  // A folder that cannot be opened goes back to the list that was asked to open
+  // it: the list returns to the folder it had and reports the failure, so the
+  // three lists stay in step.
+  auto onList = [this](auto* sender, auto signal, void (Form1::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+      if (!ended_) (this->*handler)();
+    });
+  };
+  onList(Drive1, &forms::DriveListBox::Change, &Form1::Drive1_Change);
+  onList(Dir1, &forms::DirListBox::Change, &Form1::Dir1_Change);
+  auto warn = [this](int, const QString& text) { showWarning(text, windowTitle()); };
+  connect(Drive1, &forms::DriveListBox::OpenFailed, this, warn);
+  connect(Dir1, &forms::DirListBox::OpenFailed, this, warn);
   on(Dir1, &forms::DirListBox::Click, &Form1::Dir1_Click);
   on(Command11, &QPushButton::clicked, &Form1::Command11_Click);
 

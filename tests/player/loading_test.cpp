@@ -59,18 +59,26 @@ TEST(Lists, AFolderChangeOrClickPointsTheFileListAtTheFolderList) {
   EXPECT_EQ(f.File1->Path(), music.path());
 }
 
-TEST(Lists, AFolderThatCannotBeReadWarnsAndKeepsTheListsInStep) {
+TEST(Lists, AFolderThatCannotBeOpenedWarnsAndKeepsTheListsInStep) {
   TempFolder program({"x.mp3"});
   Window w(program.path());
   auto& f = *w.form;
+  std::filesystem::create_directory(program.file("gone"));
   f.Dir1->setPath(program.path());
+  f.show();
   w.boxes.shown.clear();
-  const std::string gone = program.path() + "/no such folder";
-  // As the user would open it: the guard around every event reports the failure.
-  try {
-    f.Dir1->setPath(gone);
-  } catch (const forms::RuntimeError&) {
+  std::filesystem::remove(program.file("gone"));  // vanishes while listed
+  int row = -1;
+  for (int i = 0; i < f.Dir1->count(); ++i) {
+    if (f.Dir1->entryPath(i) == program.file("gone")) row = i;
   }
+  ASSERT_GE(row, 0);
+  const QPoint entry = f.Dir1->visualItemRect(f.Dir1->item(row)).center();
+  QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
+  QTest::mouseDClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
+  ASSERT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
+  EXPECT_EQ(w.boxes.shown[0].style, 48);
   EXPECT_EQ(f.Dir1->Path(), program.path());
   EXPECT_EQ(f.File1->Path(), program.path());
   EXPECT_EQ(f.File1->ListCount(), 1);
