@@ -1,0 +1,461 @@
+// The engine: a facade on the UI thread over a decoder thread and an output.
+//
+// Threads
+// - UI thread: every public call of Engine. open() opens and measures the file
+//   itself (Mp3File::open), then hands it to the decoder thread; pause, play
+//   and stop switch the output synchronously; a seek is recorded at once (reads
+//   give the new position) and carried out by the decoder thread.
+// - Decoder thread (decoderMain): takes the UI's commands, decodes blocks of
+//   float samples into the ring, shortens the duration when the data ends
+//   early, and looks after the output: when SDL reports the device removed it
+//   closes it, lets the null output take over and reopens the device with
+//   backoff.
+// - Audio callback: SDL's thread (SdlOutput), the null output's own thread on
+//   a real-time clock, or the thread calling ManualClock::advance. It runs only
+//   Renderer: copies from the ring, applies the gain, pads with silence and
+//   counts frames; no allocation, lock, I/O or logging.
+//
+// What crosses
+// - UI -> decoder: `pending_` (a new file, a seek target with its serial, quit)
+//   under commandMutex_, then a post on decoderWakeup_.
+// - decoder -> callback: the SPSC BlockRing; each block carries the serial of
+//   the command it belongs to, and the renderer drops blocks of older serials
+//   unplayed, so audio queued before a seek, stop or open never sounds.
+// - callback -> UI: Renderer's packed progress atomic (serial, frames, ended);
+//   callback -> decoder: a post on decoderWakeup_ for each block freed.
+// - The output object itself: outputMutex_, taken by the UI thread and by the
+//   decoder thread when the device is lost. Lock order: outputMutex_, then
+//   commandMutex_; the callback takes neither.
+#include "media/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "media/BlockRing.h"
+#include "media/Mp3File.h"
+#include "media/NullOutput.h"
+#include "media/Renderer.h"
+#include "media/SdlOutput.h"
+#include "media/Wakeup.h"
+
+namespace media {
+
+namespace {
+constexpr std::size_t kRingBlocks = 16;  // 65536 frames: 1.5 s at 44.1 kHz
+constexpr auto kFirstReopenDelay = std::chrono::milliseconds(250);
+constexpr int kReopenAttempts = 5;  // 250 ms doubling: gives up after about 8 s
+}  // namespace
+
+struct Engine::Impl {
+  explicit Impl(EngineOptions opts);
+  ~Impl();
+
+  // UI thread.
+  void open(const std::string& path);
+  void unload();
+  double duration() const;
+  double position() const;
+  void setPosition(double seconds);
+  void setVolume(int volume);
+  void requireFile() const;
+  void run(bool running);
+  void stop();
+  std::string takeNotice();
+
+  // UI or decoder thread, with the output lock held.
+  void setRunning(bool running, const std::unique_lock<std::mutex>& outputLock);
+  void prepareOutput(AudioFormat format, const std::unique_lock<std::mutex>& outputLock);
+  void useNullOutput(const std::unique_lock<std::mutex>& outputLock);
+  bool trySdl(std::string& error, const std::unique_lock<std::mutex>& outputLock);
+  void tellOnce(const std::string& text, const std::unique_lock<std::mutex>& outputLock);
+  bool wantSdl() const { return sdl_ != nullptr && sdl_->ready(); }
+
+  // UI thread: a new command with a fresh serial, seeking to `frame`.
+  void command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace = std::nullopt);
+
+  // Decoder thread.
+  struct DecoderState {
+    std::unique_ptr<Mp3File> file;
+    std::uint64_t generation = 0;
+    std::int64_t limit = 0;  // the last frame to decode: the file's length
+    std::uint32_t serial = 0;
+    std::int64_t frame = 0;
+    bool atEnd = true;
+    bool justSought = false;  // nothing decoded since the last seek
+  };
+  void decoderMain();
+  bool takeCommands(DecoderState& state);
+  bool decodeBlock(DecoderState& state);
+  void shorten(const DecoderState& state);
+  std::optional<std::chrono::steady_clock::time_point> superviseOutput();
+
+  // SDL's thread.
+  static void deviceRemoved(SDL_AudioDeviceID which, void* self);
+
+  EngineOptions options_;
+  SteadyClock steadyClock_;
+  Clock& clock_;
+  BlockRing ring_{kRingBlocks};
+  Wakeup decoderWakeup_;
+  Renderer renderer_{ring_, decoderWakeup_};
+  std::unique_ptr<SdlAudio> sdl_;
+
+  // UI thread only.
+  bool loaded_ = false;
+  AudioFormat format_;
+  std::uint32_t serial_ = 0;
+  double base_ = 0.0;  // the position last written (or 0 after open and stop)
+  int volume_ = 0;
+
+  // Under outputMutex_.
+  std::mutex outputMutex_;
+  std::unique_ptr<Output> output_;
+  SdlOutput* sdlOutput_ = nullptr;  // output_ when it is SDL's
+  AudioFormat outputFormat_;
+  bool running_ = false;
+  std::string notice_;
+  bool noticeGiven_ = false;
+  bool reopenPending_ = false;
+  int reopenFailures_ = 0;
+  std::chrono::steady_clock::time_point reopenAt_;
+  std::string reopenError_;
+
+  std::atomic<SDL_AudioDeviceID> device_{0};  // the open SDL device, 0 for none
+  std::atomic<SDL_AudioDeviceID> lostDevice_{0};
+  std::atomic<bool> reopenPendingHint_{false};  // reopenPending_ without the lock
+
+  // Under commandMutex_.
+  mutable std::mutex commandMutex_;
+  struct Pending {
+    bool quit = false;
+    bool replace = false;
+    std::unique_ptr<Mp3File> file;
+    bool seek = false;
+    std::uint32_t serial = 0;
+    std::int64_t frame = 0;
+  } pending_;
+  std::uint64_t generation_ = 0;  // counts the files handed over
+  std::int64_t length_ = 0;       // frames of the current file
+
+  std::thread decoder_;
+};
+
+Engine::Impl::Impl(EngineOptions opts)  // UI thread
+    : options_(std::move(opts)), clock_(options_.clock != nullptr ? *options_.clock : steadyClock_) {
+  if (options_.output == OutputChoice::Sdl) {
+    sdl_ = std::make_unique<SdlAudio>(options_.appName, &Impl::deviceRemoved, this);
+    if (!sdl_->ready()) {
+      std::unique_lock lock(outputMutex_);
+      tellOnce("No sound device could be opened: SDL audio did not start (" + sdl_->error() + "). " +
+                   options_.appName + " plays without sound.",
+               lock);
+    }
+  }
+  decoder_ = std::thread([this] { decoderMain(); });
+}
+
+Engine::Impl::~Impl() {  // UI thread
+  {
+    std::lock_guard lock(commandMutex_);
+    pending_.quit = true;
+  }
+  decoderWakeup_.post();
+  decoder_.join();
+  {
+    std::unique_lock lock(outputMutex_);
+    output_.reset();
+    sdlOutput_ = nullptr;
+  }
+  sdl_.reset();
+}
+
+// ---- UI thread ------------------------------------------------------------
+
+void Engine::Impl::open(const std::string& path) {  // UI thread
+  std::unique_ptr<Mp3File> file;
+  try {
+    file = Mp3File::open(path);
+  } catch (const Error&) {
+    unload();
+    throw;
+  }
+  const AudioFormat format = file->format();
+  {
+    std::unique_lock lock(outputMutex_);
+    setRunning(false, lock);
+    prepareOutput(format, lock);
+  }
+  format_ = format;
+  base_ = 0.0;
+  loaded_ = true;
+  command(0, std::move(file));
+}
+
+void Engine::Impl::unload() {  // UI thread
+  {
+    std::unique_lock lock(outputMutex_);
+    setRunning(false, lock);
+  }
+  loaded_ = false;
+  base_ = 0.0;
+  command(0, std::unique_ptr<Mp3File>());
+}
+
+void Engine::Impl::command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace) {  // UI thread
+  ++serial_;
+  renderer_.follow(serial_);
+  {
+    std::lock_guard lock(commandMutex_);
+    if (replace) {
+      length_ = *replace ? (*replace)->length() : 0;
+      ++generation_;
+      pending_.replace = true;
+      pending_.file = std::move(*replace);  // a file still pending is dropped unused
+    }
+    pending_.seek = true;
+    pending_.serial = serial_;
+    pending_.frame = frame;
+  }
+  decoderWakeup_.post();
+}
+
+double Engine::Impl::duration() const {  // UI thread
+  if (!loaded_) return 0.0;
+  std::lock_guard lock(commandMutex_);
+  return static_cast<double>(length_) / format_.rate;
+}
+
+double Engine::Impl::position() const {  // UI thread
+  if (!loaded_) return 0.0;
+  const double end = duration();
+  const Progress progress = renderer_.progress();
+  if (progress.serial != (serial_ & Progress::kSerialMask)) return std::min(base_, end);
+  if (progress.ended) return end;
+  return std::min(base_ + static_cast<double>(progress.frames) / format_.rate, end);
+}
+
+void Engine::Impl::setPosition(double seconds) {  // UI thread
+  if (!loaded_) return;
+  const double end = duration();
+  base_ = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, end);
+  const auto frame = static_cast<std::int64_t>(std::llround(base_ * format_.rate));
+  command(frame);
+}
+
+void Engine::Impl::setVolume(int volume) {  // UI thread
+  volume_ = std::min(volume, 0);
+  renderer_.setGain(volume_ == 0 ? 1.0f : static_cast<float>(std::pow(10.0, volume_ / 2000.0)));
+}
+
+void Engine::Impl::requireFile() const {  // UI thread
+  if (!loaded_) throw Error(ErrorCode::NoFile, "No file is loaded.");
+}
+
+void Engine::Impl::run(bool running) {  // UI thread
+  requireFile();
+  std::unique_lock lock(outputMutex_);
+  setRunning(running, lock);
+}
+
+void Engine::Impl::stop() {  // UI thread
+  run(false);
+  base_ = 0.0;
+  command(0);
+}
+
+std::string Engine::Impl::takeNotice() {  // UI thread
+  std::lock_guard lock(outputMutex_);
+  return std::exchange(notice_, {});
+}
+
+// ---- UI or decoder thread, output lock held ---------------------------------
+
+void Engine::Impl::setRunning(bool running, const std::unique_lock<std::mutex>&) {
+  running_ = running;
+  if (output_) output_->setRunning(running);
+}
+
+void Engine::Impl::tellOnce(const std::string& text, const std::unique_lock<std::mutex>&) {
+  if (noticeGiven_) return;
+  noticeGiven_ = true;
+  notice_ = text;
+}
+
+void Engine::Impl::useNullOutput(const std::unique_lock<std::mutex>& lock) {
+  output_.reset();
+  sdlOutput_ = nullptr;
+  device_.store(0);
+  output_ = std::make_unique<NullOutput>(outputFormat_, renderer_, clock_, options_.tap);
+  setRunning(running_, lock);
+}
+
+bool Engine::Impl::trySdl(std::string& error, const std::unique_lock<std::mutex>& lock) {
+  auto sdl = SdlOutput::open(outputFormat_, renderer_, error);
+  if (!sdl) return false;
+  output_.reset();  // the null output stops before the device takes over
+  sdlOutput_ = sdl.get();
+  device_.store(sdl->device());
+  output_ = std::move(sdl);
+  reopenPending_ = false;
+  reopenPendingHint_.store(false);
+  setRunning(running_, lock);
+  return true;
+}
+
+// Called stopped. Keeps a device open at the right format; a new file retries
+// a device that failed before.
+void Engine::Impl::prepareOutput(AudioFormat format, const std::unique_lock<std::mutex>& lock) {
+  renderer_.setChannels(format.channels);
+  if (output_ && outputFormat_ == format && (sdlOutput_ != nullptr || !wantSdl())) return;
+  output_.reset();
+  sdlOutput_ = nullptr;
+  device_.store(0);
+  outputFormat_ = format;
+  if (wantSdl()) {
+    std::string error;
+    if (trySdl(error, lock)) return;
+    tellOnce("No sound device could be opened (" + error + "). " + options_.appName + " plays without sound.", lock);
+  }
+  useNullOutput(lock);
+}
+
+// ---- decoder thread -------------------------------------------------------
+
+void Engine::Impl::decoderMain() {  // decoder thread
+  DecoderState state;
+  while (takeCommands(state)) {
+    const auto reopenAt = superviseOutput();
+    if (decodeBlock(state)) continue;
+    if (reopenAt) {
+      decoderWakeup_.waitUntil(*reopenAt);
+    } else {
+      decoderWakeup_.wait();
+    }
+  }
+}
+
+bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
+  std::unique_ptr<Mp3File> previous;  // closed outside the lock
+  bool seek = false;
+  {
+    std::lock_guard lock(commandMutex_);
+    if (pending_.quit) return false;
+    if (pending_.replace) {
+      previous = std::move(state.file);
+      state.file = std::move(pending_.file);
+      state.generation = generation_;
+      state.limit = length_;
+      pending_.replace = false;
+    }
+    if (pending_.seek) {
+      seek = true;
+      state.serial = pending_.serial;
+      state.frame = pending_.frame;
+      pending_.seek = false;
+    }
+  }
+  if (seek) {
+    state.atEnd = state.file == nullptr;
+    state.justSought = true;
+    if (state.file) state.frame = state.file->seek(std::min(state.frame, state.limit));
+  }
+  return true;
+}
+
+bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
+  if (state.atEnd) return false;
+  Block* block = ring_.writable();
+  if (block == nullptr) return false;
+  const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(state.limit - state.frame, 0, Block::kFrames));
+  bool end = false;
+  const std::size_t got = wanted > 0 ? state.file->read(block->samples, wanted, end) : 0;
+  state.frame += static_cast<std::int64_t>(got);
+  end = end || state.frame >= state.limit;
+  block->serial = state.serial;
+  block->frames = static_cast<std::uint32_t>(got);
+  block->last = end;
+  if (end) {
+    state.atEnd = true;
+    // A seek past the data of a truncated file lands where it was asked to,
+    // beyond the real end: only a scan tells how far the data goes.
+    if (got == 0 && state.justSought && state.frame < state.limit)
+      state.frame = std::min(state.frame, state.file->scannedLength());
+    if (state.frame < state.limit) {
+      shorten(state);
+      state.limit = state.frame;
+    }
+  }
+  state.justSought = false;
+  ring_.publish();
+  return true;
+}
+
+// The data ended before the length the header promised: what played is the duration.
+void Engine::Impl::shorten(const DecoderState& state) {  // decoder thread
+  std::lock_guard lock(commandMutex_);
+  if (state.generation == generation_ && state.frame < length_) length_ = state.frame;
+}
+
+// Returns when the next reopen attempt is due, if one is.
+std::optional<std::chrono::steady_clock::time_point> Engine::Impl::superviseOutput() {  // decoder thread
+  const SDL_AudioDeviceID lost = lostDevice_.exchange(0);
+  if (lost == 0 && !reopenPendingHint_.load()) return std::nullopt;
+  std::unique_lock lock(outputMutex_);
+  const auto now = std::chrono::steady_clock::now();
+  if (lost != 0 && sdlOutput_ != nullptr && sdlOutput_->device() == lost) {
+    // The callback may still be running on a dead device: close it, and let
+    // the null output count the time until a device opens again.
+    useNullOutput(lock);
+    reopenPending_ = true;
+    reopenPendingHint_.store(true);
+    reopenFailures_ = 0;
+    reopenAt_ = now + kFirstReopenDelay;
+  }
+  if (!reopenPending_) return std::nullopt;
+  if (now >= reopenAt_) {
+    if (trySdl(reopenError_, lock)) return std::nullopt;
+    if (++reopenFailures_ >= kReopenAttempts) {
+      reopenPending_ = false;
+      reopenPendingHint_.store(false);
+      tellOnce("The sound device was lost and could not be opened again (" + reopenError_ + "). " +
+                   options_.appName + " plays on without sound.",
+               lock);
+      return std::nullopt;
+    }
+    reopenAt_ = now + kFirstReopenDelay * (1 << reopenFailures_);
+  }
+  return reopenAt_;
+}
+
+// ---- SDL's thread -----------------------------------------------------------
+
+void Engine::Impl::deviceRemoved(SDL_AudioDeviceID which, void* self) {  // SDL's event-pushing thread
+  auto* impl = static_cast<Impl*>(self);
+  if (which == 0 || which != impl->device_.load()) return;  // some other device
+  impl->lostDevice_.store(which);
+  impl->decoderWakeup_.post();
+}
+
+// ---- Engine ---------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}  // UI thread
+Engine::~Engine() = default;                                                                  // UI thread
+
+void Engine::open(const std::string& path) { impl_->open(path); }  // UI thread
+double Engine::duration() const { return impl_->duration(); }      // UI thread
+double Engine::position() const { return impl_->position(); }      // UI thread
+void Engine::setPosition(double seconds) { impl_->setPosition(seconds); }  // UI thread
+int Engine::volume() const { return impl_->volume_; }              // UI thread
+void Engine::setVolume(int volume) { impl_->setVolume(volume); }   // UI thread
+void Engine::play() { impl_->run(true); }                          // UI thread
+void Engine::pause() { impl_->run(false); }                        // UI thread
+void Engine::stop() { impl_->stop(); }                             // UI thread
+std::string Engine::takeOutputNotice() { return impl_->takeNotice(); }  // UI thread
+
+}  // namespace media

@@ -1,0 +1,72 @@
+#include "media/SdlOutput.h"
+
+namespace media {
+
+SdlAudio::SdlAudio(const std::string& appName, RemovedHandler removed, void* context)
+    : removed_(removed), context_(context) {
+  // Without this SDL takes over SIGINT and SIGTERM and the program stops ending on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, appName.c_str());
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  ready_ = true;
+  SDL_AddEventWatch(&SdlAudio::watch, this);
+}
+
+SdlAudio::~SdlAudio() {
+  if (!ready_) return;
+  SDL_DelEventWatch(&SdlAudio::watch, this);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SDLCALL SdlAudio::watch(void* self, SDL_Event* event) {  // SDL's event-pushing thread
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->removed_(event->adevice.which, audio->context_);
+  }
+  return 1;
+}
+
+SdlOutput::SdlOutput(AudioFormat format, Renderer& renderer) : format_(format), renderer_(renderer) {}
+
+std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& renderer, std::string& error) {
+  std::unique_ptr<SdlOutput> output(new SdlOutput(format, renderer));
+  SDL_AudioSpec want{};
+  want.freq = format.rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = static_cast<Uint8>(format.channels);
+  // About 20 ms per buffer: 1024 frames at 44.1 kHz, 256 at 8 kHz.
+  Uint16 samples = 256;
+  while (samples < 4096 && samples * 50 < format.rate) samples *= 2;
+  want.samples = samples;
+  want.callback = &SdlOutput::callback;
+  want.userdata = output.get();
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts our format to the device's.
+  output->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (output->device_ == 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return output;
+}
+
+SdlOutput::~SdlOutput() { SDL_CloseAudioDevice(device_); }
+
+void SdlOutput::setRunning(bool running) {  // UI or decoder thread
+  // SDL switches under the device's lock, which the callback runs under.
+  SDL_PauseAudioDevice(device_, running ? 0 : 1);
+}
+
+void SDLCALL SdlOutput::callback(void* self, Uint8* stream, int bytes) {  // audio callback
+  auto* output = static_cast<SdlOutput*>(self);
+  const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * static_cast<std::size_t>(output->format_.channels));
+  output->renderer_.render(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace media

@@ -1,0 +1,216 @@
+// Opening files: exact durations, and the refusals with their reasons.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "media/Engine.h"
+#include "reference_decoder.h"
+
+namespace media {
+namespace {
+
+using testing::decode;
+using testing::fixture;
+
+// ---- durations ----------------------------------------------------------------
+
+struct DurationCase {
+  const char* file;
+  int rate;
+  int channels;
+};
+
+class OpenDuration : public ::testing::TestWithParam<DurationCase> {};
+
+// The duration right after open is the number of frames a full decode gives,
+// over the rate: exact also without a Xing header, where libmpg123 only guesses
+// until it scans.
+TEST_P(OpenDuration, EqualsTheFramesAFullDecodeGives) {
+  const DurationCase c = GetParam();
+  const auto reference = decode(fixture(c.file));
+  ASSERT_EQ(reference.rate, c.rate);
+  ASSERT_EQ(reference.channels, c.channels);
+  ManualClock clock;
+  Engine engine({.output = OutputChoice::Null, .clock = &clock});
+  engine.open(fixture(c.file));
+  EXPECT_DOUBLE_EQ(engine.duration(), static_cast<double>(reference.frames()) / c.rate);
+  EXPECT_EQ(engine.position(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OpenDuration,
+                         ::testing::Values(DurationCase{"cbr-44k-stereo.mp3", 44100, 2},
+                                           DurationCase{"vbr-xing.mp3", 44100, 2},
+                                           DurationCase{"vbr-noxing.mp3", 44100, 2},
+                                           DurationCase{"mono-22k.mp3", 22050, 1},
+                                           DurationCase{"mpeg25-8k.mp3", 8000, 1},
+                                           DurationCase{"id3-large.mp3", 44100, 2},
+                                           DurationCase{"short-1.mp3", 44100, 2},
+                                           DurationCase{"short-2.mp3", 44100, 2},
+                                           DurationCase{"short-3.mp3", 44100, 2}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST(OpenDuration, TrimsEncoderDelayAndPaddingToTheSourceLength) {
+  // lame's header carries delay and padding: the 3 s tone comes back as 3 s.
+  ManualClock clock;
+  Engine engine({.output = OutputChoice::Null, .clock = &clock});
+  engine.open(fixture("cbr-44k-stereo.mp3"));
+  EXPECT_DOUBLE_EQ(engine.duration(), 3.0);
+  engine.open(fixture("short-1.mp3"));
+  EXPECT_DOUBLE_EQ(engine.duration(), 1.5);
+}
+
+TEST(OpenDuration, VbrWithoutXingMatchesTheSameAudioWithIt) {
+  // Same audio; without the header neither delay nor padding is known, so the
+  // scanned length is that of whole frames, and never a size-based guess.
+  ManualClock clock;
+  Engine engine({.output = OutputChoice::Null, .clock = &clock});
+  engine.open(fixture("vbr-xing.mp3"));
+  const double withXing = engine.duration();
+  engine.open(fixture("vbr-noxing.mp3"));
+  const double withoutXing = engine.duration();
+  EXPECT_GE(withoutXing, withXing);
+  EXPECT_LT(withoutXing - withXing, 3 * 1152.0 / 44100);
+}
+
+// ---- refusals -------------------------------------------------------------------
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/media-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct RefusalCase {
+  const char* name;
+  OpenRefusal refusal;
+  const char* words;  // what the text must say
+  // Makes the thing to open inside `dir`, returns its path.
+  std::string (*make)(const TempDir& dir);
+};
+
+std::string makeRandomBytes(const TempDir& dir) {
+  const std::string path = dir / "noise.mp3";
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(7);
+  for (int i = 0; i < 64 * 1024; ++i) out.put(static_cast<char>(random() & 0xFF));
+  return path;
+}
+
+std::string makeSocket(const TempDir& dir) {
+  const std::string path = dir / "socket.mp3";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::close(fd);  // the socket file stays
+  return path;
+}
+
+const RefusalCase kRefusals[] = {
+    {"Missing", OpenRefusal::Missing, "does not exist", [](const TempDir& d) { return d / "absent.mp3"; }},
+    {"MissingFolder", OpenRefusal::Missing, "does not exist", [](const TempDir& d) { return d / "no/such.mp3"; }},
+    {"EmptyPath", OpenRefusal::Missing, "does not exist", [](const TempDir&) { return std::string(); }},
+    {"Empty", OpenRefusal::Empty, "empty", [](const TempDir&) { return fixture("empty.mp3"); }},
+    {"Text", OpenRefusal::NotMpegAudio, "MPEG audio", [](const TempDir&) { return fixture("text.mp3"); }},
+    {"RandomBytes", OpenRefusal::NotMpegAudio, "MPEG audio", makeRandomBytes},
+    {"Folder", OpenRefusal::Directory, "folder",
+     [](const TempDir& d) {
+       const std::string path = d / "folder.mp3";
+       ::mkdir(path.c_str(), 0755);
+       return path;
+     }},
+    {"Fifo", OpenRefusal::Fifo, "FIFO",
+     [](const TempDir& d) {
+       const std::string path = d / "pipe.mp3";
+       ::mkfifo(path.c_str(), 0644);
+       return path;
+     }},
+    {"SymlinkToDevZero", OpenRefusal::Device, "device",
+     [](const TempDir& d) {
+       const std::string path = d / "x.mp3";
+       std::filesystem::create_symlink("/dev/zero", path);
+       return path;
+     }},
+    {"Socket", OpenRefusal::NotRegularFile, "not a regular file", makeSocket},
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, FailsAtOnceNamingTheReasonAndLeavesNoFileLoaded) {
+  const RefusalCase c = GetParam();
+  TempDir dir;
+  const std::string path = c.make(dir);
+  ManualClock clock;
+  Engine engine({.output = OutputChoice::Null, .clock = &clock});
+  engine.open(fixture("cbr-44k-stereo.mp3"));
+  engine.setPosition(1.0);
+  engine.play();
+  try {
+    engine.open(path);
+    FAIL() << "opened " << path;
+  } catch (const Error& error) {
+    EXPECT_EQ(error.code(), ErrorCode::OpenFailed);
+    EXPECT_EQ(error.number(), -2147220992);
+    EXPECT_EQ(error.refusal(), c.refusal);
+    EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+  // The previous file is gone too.
+  EXPECT_EQ(engine.duration(), 0.0);
+  EXPECT_EQ(engine.position(), 0.0);
+  EXPECT_THROW(engine.play(), Error);
+  clock.advance(testing::seconds(1));
+  EXPECT_EQ(engine.position(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Refusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Refusal, UnreadableFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  const std::string path = dir / "locked.mp3";
+  std::filesystem::copy_file(fixture("short-1.mp3"), path);
+  ::chmod(path.c_str(), 0);
+  Engine engine({.output = OutputChoice::Null});
+  try {
+    engine.open(path);
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_EQ(error.refusal(), OpenRefusal::Unreadable);
+    EXPECT_NE(std::string(error.what()).find("cannot be read"), std::string::npos);
+  }
+}
+
+TEST(Refusal, PathsAreRawBytes) {
+  // A name that is not valid UTF-8 and has spaces opens like any other.
+  TempDir dir;
+  const std::string path = dir / "caf\xe9 \xff song.mp3";
+  std::filesystem::copy_file(fixture("short-2.mp3"), path);
+  Engine engine({.output = OutputChoice::Null});
+  engine.open(path);
+  EXPECT_DOUBLE_EQ(engine.duration(), 2.2);
+}
+
+}  // namespace
+}  // namespace media
