@@ -1,0 +1,81 @@
+// The window on the real engine, playing real files on the silent output with a
+// clock the test drives: each file stops at its end and the next one plays.
+#include <QLabel>
+#include <chrono>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "forms/FileListBox.h"
+#include "forms/Timer.h"
+#include "media/Clock.h"
+#include "media/Engine.h"
+#include "player/EngineComponent.h"
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
+  TempFolder folder;
+  for (auto name : {"short-1.mp3", "short-2.mp3", "short-3.mp3"}) {
+    std::filesystem::copy_file(std::string(TUNEWHIRL_FIXTURES) + "/" + name, folder.file(name));
+  }
+  media::ManualClock clock;
+  media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
+  player::EngineComponent mp1(engine);
+  Window w(folder.path(), 0, &mp1);
+  auto& f = *w.form;
+
+  f.File1->setListIndex(0);
+  f.File1_DblClick();
+  ASSERT_TRUE(w.boxes.shown.empty()) << w.boxes.shown[0].prompt.toStdString();
+
+  // One entry a second: which file was selected and what the tick showed.
+  std::vector<std::string> seen;
+  for (int second = 1; second <= 12; ++second) {
+    const bool advanceDue = f.Timer2->Interval() > 0;
+    clock.advance(1s);
+    if (advanceDue) f.Timer2->fire();
+    f.Timer1->fire();
+    seen.push_back(f.File1->FileName() + " " + f.Label2->text().toStdString());
+  }
+  const std::vector<std::string> expected = {
+      "short-1.mp3 1 sec played",  // 1.5 s long: its last second, stopped
+      "short-2.mp3 0 sec played",  // the advance loaded and started the next
+      "short-2.mp3 1 sec played",
+      "short-2.mp3 2 sec played",  // 2.2 s: stopped
+      "short-3.mp3 0 sec played",
+      "short-3.mp3 1 sec played",
+      "short-3.mp3 2 sec played",
+      "short-3.mp3 3 sec played",  // 3.1 s: stopped; the last entry, so nothing follows
+      "short-3.mp3 0 sec played",
+      "short-3.mp3 0 sec played",
+      "short-3.mp3 0 sec played",
+      "short-3.mp3 0 sec played",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(w.boxes.shown.empty());
+  EXPECT_EQ(transportStates(f), "on off off off off");
+}
+
+TEST(WindowOnTheEngine, ARefusedFileLeavesNothingLoaded) {
+  TempFolder folder({"empty.mp3"});
+  media::ManualClock clock;
+  media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
+  player::EngineComponent mp1(engine);
+  Window w(folder.path(), 0, &mp1);
+  w.form->File1->setListIndex(0);
+  ASSERT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("empty.mp3"));
+  EXPECT_EQ(w.form->Label4->text(), "0 sec duration");
+  w.form->Timer1->fire();
+  EXPECT_EQ(w.form->Label2->text(), "0 sec played");
+  EXPECT_EQ(w.form->Label3->text(), "0 sec left to play");
+  w.form->Command1_Click();
+  EXPECT_EQ(w.boxes.shown.back().prompt, "You didn't select a file, or you are stupid!");
+}
+
+}  // namespace
