@@ -89,7 +89,12 @@ void Form1::createControls() {
   auto* client = new QWidget(this);
   client->setObjectName("client");
   client->setFixedSize(forms::twipsSize(kClientWidth, kClientHeight));
-  forms::setColours(client, forms::kGreen, forms::kBlack);
+  // Only the background is black: controls without colours of their own keep
+  // the system's look.
+  QPalette background = client->palette();
+  background.setColor(QPalette::Window, forms::kBlack);
+  client->setPalette(background);
+  client->setAutoFillBackground(true);
   setCentralWidget(client);
 
   // Created first, so that every other control lies above it: the picture shows

@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 wait_for_window() {  # title -> window id
   for _ in $(seq 1 100); do
-    if id="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" && [ -n "$id" ]; then
+    if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" && [ -n "$id" ]; then
       echo "$id"
       return 0
     fi
@@ -41,7 +41,7 @@ wait_for_exit() {  # pid -> exit code, or fails after 10 s
   fail "the program did not end"
 }
 
-shot() { if [ -n "$shots" ]; then /usr/bin/convert x:root "$shots/$1.png" 2>/dev/null || true; fi; }
+shot() { if [ -n "$shots" ]; then sleep 0.5; import -window root "$shots/$1.png" 2>/dev/null || true; fi; }
 
 # Clicks at a place given in twips inside the window's client area (below the menu bar).
 click_twips() {  # window x y [repeat]
@@ -72,20 +72,22 @@ kill -0 "$pid" || fail "the program ended while playing"
 click_twips "$window" 7380 5460
 question="$(wait_for_window "Exit")" || fail "no exit question"
 shot question
-xdotool key --window "$question" Escape
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Escape
 sleep 0.5
 kill -0 "$pid" || fail "No ended the program"
 
 # 3. "Exit" again; Enter answers Yes, the default, and the program ends.
 click_twips "$window" 7380 5460
 question="$(wait_for_window "Exit")" || fail "no exit question the second time"
-xdotool key --window "$question" Return
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Return
 wait_for_exit "$pid" || fail "the program ended with an error"
 
 # 4. Ctrl+X ends at once, without a question.
 start
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+x
+xdotool key ctrl+x
 wait_for_exit "$pid" || fail "Ctrl+X ended the program with an error"
 
 echo "1 passed, 0 failed"
