@@ -34,25 +34,30 @@ class BlockRing {
   BlockRing& operator=(const BlockRing&) = delete;
 
   // Producer side.
-  Block* writable();  // the next free block, or nullptr when the ring is full
+  // The next free block, or nullptr when no more than `keepFree` blocks are free.
+  Block* writable(std::size_t keepFree = 0);
   void publish();     // hands the block from writable() to the consumer
 
   // Consumer side.
   const Block* readable();  // the oldest published block, or nullptr when empty
   void release();           // gives the block from readable() back
 
-  // For a consumer that is not real-time: waits until a block is published or
-  // the deadline passes; true when a block is there.
-  bool waitReadable(std::chrono::steady_clock::time_point deadline);
+  // For a consumer that is not real-time: waits until `blocks` blocks are
+  // published (fewer if the stream's last block is among them) or the
+  // deadline passes; true when a block is there. Waiting for several blocks
+  // at once spares the producer a wake-up per block.
+  bool waitReadable(std::chrono::steady_clock::time_point deadline, std::size_t blocks = 1);
 
   std::size_t capacity() const { return mask_ + 1; }
 
  private:
+  bool enoughFor(std::size_t blocks) const;
+
   std::unique_ptr<Block[]> blocks_;
   std::size_t mask_;
   alignas(64) std::atomic<std::size_t> written_{0};
   alignas(64) std::atomic<std::size_t> read_{0};
-  alignas(64) std::atomic<int> waiters_{0};
+  alignas(64) std::atomic<std::size_t> awaited_{0};  // blocks a waiting consumer wants, 0: none waits
   std::mutex waitMutex_;
   std::condition_variable published_;
 };

@@ -10,13 +10,18 @@
 //   early, and looks after the output: when SDL reports the device removed it
 //   closes it, lets the null output take over and reopens the device with
 //   backoff.
+// - Indexer thread (one at a time, per opened file that was not scanned at
+//   open): scans the file through a descriptor of its own and hands the seek
+//   index to the decoder thread, so that later seeks need not read every frame
+//   up to their target.
 // - Audio callback: SDL's thread (SdlOutput), the null output's own thread on
 //   a real-time clock, or the thread calling ManualClock::advance. It runs only
 //   Renderer: copies from the ring, applies the gain, pads with silence and
 //   counts frames; no allocation, lock, I/O or logging.
 //
 // What crosses
-// - UI -> decoder: `pending_` (a new file, a seek target with its serial, quit)
+// - UI -> decoder: `pending_` (a new file, a seek target with its serial, quit;
+//   from the indexer thread a seek index)
 //   under commandMutex_, then a post on decoderWakeup_.
 // - decoder -> callback: the SPSC BlockRing; each block carries the serial of
 //   the command it belongs to, and the renderer drops blocks of older serials
@@ -37,6 +42,8 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 #include "media/BlockRing.h"
 #include "media/Mp3File.h"
 #include "media/NullOutput.h"
@@ -48,6 +55,10 @@ namespace media {
 
 namespace {
 constexpr std::size_t kRingBlocks = 16;  // 65536 frames: 1.5 s at 44.1 kHz
+// Blocks the decoder leaves free in steady playback, so that the first block
+// after a seek finds room at once: the callback that drops the stale audio
+// then plays the new audio, instead of a callback later.
+constexpr std::size_t kSeekHeadroom = 2;
 constexpr auto kFirstReopenDelay = std::chrono::milliseconds(250);
 constexpr int kReopenAttempts = 5;  // 250 ms doubling: gives up after about 8 s
 }  // namespace
@@ -76,6 +87,8 @@ struct Engine::Impl {
   void tellOnce(const std::string& text, const std::unique_lock<std::mutex>& outputLock);
   bool wantSdl() const { return sdl_ != nullptr && sdl_->ready(); }
 
+  // UI thread: indexes the file on `fd` (taken over) in the background.
+  void startIndexer(int fd, std::uint64_t generation);
   // UI thread: a new command with a fresh serial, seeking to `frame`.
   void command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace = std::nullopt);
 
@@ -139,11 +152,15 @@ struct Engine::Impl {
     bool seek = false;
     std::uint32_t serial = 0;
     std::int64_t frame = 0;
+    bool hasIndex = false;
+    SeekIndex index;
   } pending_;
   std::uint64_t generation_ = 0;  // counts the files handed over
   std::int64_t length_ = 0;       // frames of the current file
 
   std::thread decoder_;
+  std::thread indexer_;
+  std::atomic<bool> indexing_{false};
 };
 
 Engine::Impl::Impl(EngineOptions opts)  // UI thread
@@ -161,6 +178,7 @@ Engine::Impl::Impl(EngineOptions opts)  // UI thread
 }
 
 Engine::Impl::~Impl() {  // UI thread
+  if (indexer_.joinable()) indexer_.join();
   {
     std::lock_guard lock(commandMutex_);
     pending_.quit = true;
@@ -194,7 +212,31 @@ void Engine::Impl::open(const std::string& path) {  // UI thread
   format_ = format;
   base_ = 0.0;
   loaded_ = true;
+  const int indexFd = file->scanned() ? -1 : file->reopen();
   command(0, std::move(file));
+  startIndexer(indexFd, generation_);
+}
+
+void Engine::Impl::startIndexer(int fd, std::uint64_t generation) {  // UI thread
+  if (fd < 0) return;
+  if (indexing_.load()) {  // still busy with an earlier file: this one goes without
+    ::close(fd);
+    return;
+  }
+  if (indexer_.joinable()) indexer_.join();  // finished: returns at once
+  indexing_.store(true);
+  indexer_ = std::thread([this, fd, generation] {  // indexer thread
+    SeekIndex index = Mp3File::buildIndex(fd);
+    {
+      std::lock_guard lock(commandMutex_);
+      if (generation == generation_) {
+        pending_.index = std::move(index);
+        pending_.hasIndex = true;
+      }
+    }
+    decoderWakeup_.post();
+    indexing_.store(false);
+  });
 }
 
 void Engine::Impl::unload() {  // UI thread
@@ -343,15 +385,21 @@ void Engine::Impl::decoderMain() {  // decoder thread
 bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
   std::unique_ptr<Mp3File> previous;  // closed outside the lock
   bool seek = false;
+  std::optional<SeekIndex> index;
   {
     std::lock_guard lock(commandMutex_);
     if (pending_.quit) return false;
+    if (pending_.hasIndex) {
+      index = std::move(pending_.index);
+      pending_.hasIndex = false;
+    }
     if (pending_.replace) {
       previous = std::move(state.file);
       state.file = std::move(pending_.file);
       state.generation = generation_;
       state.limit = length_;
       pending_.replace = false;
+      index.reset();  // an index arrives only for the current file
     }
     if (pending_.seek) {
       seek = true;
@@ -360,6 +408,7 @@ bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
       pending_.seek = false;
     }
   }
+  if (index && state.file) state.file->useIndex(*index);
   if (seek) {
     state.atEnd = state.file == nullptr;
     state.justSought = true;
@@ -370,7 +419,7 @@ bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
 
 bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
   if (state.atEnd) return false;
-  Block* block = ring_.writable();
+  Block* block = ring_.writable(state.justSought ? 0 : kSeekHeadroom);
   if (block == nullptr) return false;
   const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(state.limit - state.frame, 0, Block::kFrames));
   bool end = false;

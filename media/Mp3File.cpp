@@ -149,12 +149,51 @@ std::unique_ptr<Mp3File> Mp3File::open(const std::string& path) {  // UI thread
   file->format_ = {static_cast<int>(rate), channels};
 
   // Without a Xing/Info header the length is a guess from the file size.
-  if (!headerGivesLength(fd) && mpg123_scan(handle) != MPG123_OK)
-    refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
+  if (!headerGivesLength(fd)) {
+    if (mpg123_scan(handle) != MPG123_OK) refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
+    file->scanned_ = true;
+  }
   const off_t length = mpg123_length(handle);
   if (length <= 0) refuse(path, OpenRefusal::NotMpegAudio);
   file->length_ = length;
   return file;
+}
+
+int Mp3File::reopen() const {  // UI thread
+  // /proc gives a new open file description: its own read offset, unlike dup().
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  return ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+SeekIndex Mp3File::buildIndex(int fd) {  // any thread
+  SeekIndex index;
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (handle == nullptr) {
+    ::close(fd);
+    return index;
+  }
+  // The same flags as open(), so that the byte offsets agree.
+  mpg123_param(handle, MPG123_ADD_FLAGS,
+               MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
+  off_t* offsets = nullptr;
+  off_t step = 0;
+  std::size_t fill = 0;
+  if (mpg123_open_fd(handle, fd) == MPG123_OK && mpg123_scan(handle) == MPG123_OK &&
+      mpg123_index(handle, &offsets, &step, &fill) == MPG123_OK && offsets != nullptr) {
+    index.offsets.assign(offsets, offsets + fill);
+    index.step = step;
+  }
+  mpg123_close(handle);
+  mpg123_delete(handle);
+  ::close(fd);
+  return index;
+}
+
+void Mp3File::useIndex(const SeekIndex& index) {  // decoder thread
+  if (index.offsets.empty()) return;
+  std::vector<off_t> offsets(index.offsets.begin(), index.offsets.end());
+  mpg123_set_index(handle_, offsets.data(), static_cast<off_t>(index.step), offsets.size());
 }
 
 std::int64_t Mp3File::seek(std::int64_t frame) {  // decoder thread

@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "media/AudioFormat.h"
 
 struct mpg123_handle_struct;
 
 namespace media {
+
+// libmpg123's frame index: byte offsets of every `step`-th MPEG frame.
+struct SeekIndex {
+  std::vector<std::int64_t> offsets;
+  std::int64_t step = 0;
+};
 
 // One MP3 file opened with libmpg123 for 32-bit float output. open() runs on
 // the UI thread; afterwards the decoder thread alone uses the file.
@@ -27,6 +34,18 @@ class Mp3File {
   AudioFormat format() const { return format_; }
   // Frames, encoder delay and padding trimmed where the file tells them.
   std::int64_t length() const { return length_; }
+  // Whether open() scanned every frame, which also filled the seek index.
+  bool scanned() const { return scanned_; }
+  // UI thread: a second descriptor of the same file with a read position of
+  // its own, for building the index elsewhere; -1 if there is none.
+  int reopen() const;
+
+  // Any thread: scans the file on `fd` (taking it over) with a handle of its
+  // own and returns its seek index; empty offsets when that fails. Without
+  // an index, an accurate seek reads every frame up to the target.
+  static SeekIndex buildIndex(int fd);
+  // Decoder thread: seeks from now on start from the nearest indexed frame.
+  void useIndex(const SeekIndex& index);
 
   // Decoder thread: moves to `frame`; returns the frame reached, which is
   // smaller when the data ends before it.
@@ -45,6 +64,7 @@ class Mp3File {
   int fd_;
   AudioFormat format_;
   std::int64_t length_ = 0;
+  bool scanned_ = false;
 };
 
 }  // namespace media

@@ -68,7 +68,7 @@ void NullOutput::consumeUntil(std::chrono::nanoseconds now, bool waitForDecoder,
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(due, kChunkFrames));
     std::size_t done = renderer_.take(buffer_.data(), chunk);
     while (waitForDecoder && done < chunk && !renderer_.ended() && std::chrono::steady_clock::now() < giveUp) {
-      renderer_.ring().waitReadable(giveUp);
+      renderer_.ring().waitReadable(giveUp, renderer_.ring().capacity() / 2);
       done += renderer_.take(buffer_.data() + done * channels, chunk - done);
     }
     std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(done * channels),

@@ -14,7 +14,8 @@ mkdir -p "$out"
 # raw SECONDS: 16-bit stereo at 44.1 kHz on stdout; a slow sweep over pink noise,
 # so that a VBR encoder has something to vary with.
 raw() {
-  sox -n -r 44100 -c 3 -b 16 -t raw - synth "$1" sine 110-1760 sine 220-3520 pinknoise \
+  # Three generators on the input side, two channels on the output side.
+  sox -r 44100 -c 3 -n -r 44100 -c 2 -b 16 -e signed -t raw - synth "$1" sine 110-1760 sine 220-3520 pinknoise \
     remix 1v0.5,3v0.15 2v0.5,3v0.15 gain -3
 }
 encode() {

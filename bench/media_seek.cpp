@@ -1,0 +1,64 @@
+// 3. Seek: how long a position write takes on the UI thread, and how long until
+// the first sample from the new position is handed to the output, in the middle
+// of each 60-minute file. The output is the null output on the steady clock
+// (a 5 ms period, like a small device buffer). Each iteration opens the file
+// afresh and plays it for `played` seconds before the seek: right after the
+// start (0), a file that was never scanned pays a seek that reads every frame
+// up to the target; a moment later (0.3 s) the background index is there.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "media/Engine.h"
+
+namespace {
+
+std::string benchFile(const char* name) { return std::string(MEDIA_BENCH_FIXTURES) + "/" + name; }
+
+void BM_SeekToMiddle(benchmark::State& state, const char* name, double played) {
+  const std::string path = benchFile(name);
+  media::Engine engine({.output = media::OutputChoice::Null});
+  double writeSeconds = 0;
+  double worstFirstSample = 0;
+  for (auto _ : state) {
+    try {
+      engine.open(path);
+    } catch (const media::Error& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    engine.play();
+    while (engine.position() <= played) std::this_thread::yield();
+    const double target = engine.duration() / 2 + static_cast<double>(state.iterations() % 7);
+
+    const auto start = std::chrono::steady_clock::now();
+    engine.setPosition(target);
+    const auto written = std::chrono::steady_clock::now();
+    while (engine.position() <= target) std::this_thread::yield();
+    const auto firstSample = std::chrono::steady_clock::now();
+
+    const double latency = std::chrono::duration<double>(firstSample - start).count();
+    state.SetIterationTime(latency);
+    writeSeconds += std::chrono::duration<double>(written - start).count();
+    worstFirstSample = std::max(worstFirstSample, latency);
+    engine.stop();
+  }
+  state.counters["write_us"] = 1e6 * writeSeconds / static_cast<double>(state.iterations());
+  state.counters["worst_first_sample_ms"] = 1e3 * worstFirstSample;
+}
+
+#define SEEK_BENCHMARK(label, file, played)                                                          \
+  BENCHMARK_CAPTURE(BM_SeekToMiddle, label, file, played)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond)
+
+SEEK_BENCHMARK(cbr128_60min_at_start, "long-cbr128.mp3", 0.0);
+SEEK_BENCHMARK(vbr_60min_xing_at_start, "long-vbr-xing.mp3", 0.0);
+SEEK_BENCHMARK(vbr_60min_no_xing_at_start, "long-vbr-noxing.mp3", 0.0);
+SEEK_BENCHMARK(cbr128_60min_after_300ms, "long-cbr128.mp3", 0.3);
+SEEK_BENCHMARK(vbr_60min_xing_after_300ms, "long-vbr-xing.mp3", 0.3);
+SEEK_BENCHMARK(vbr_60min_no_xing_after_300ms, "long-vbr-noxing.mp3", 0.3);
+
+}  // namespace
