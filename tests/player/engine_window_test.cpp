@@ -61,6 +61,44 @@ TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
   EXPECT_EQ(transportStates(f), "on off off off off");
 }
 
+// Go to end, while playing and while paused: the next tick stops the file and a
+// second later the next entry plays. Go to start rewinds without stopping.
+TEST(WindowOnTheEngine, GoToEndEndsTheFileAtTheNextTickAndGoToStartRewinds) {
+  for (bool paused : {false, true}) {
+    TempFolder folder;
+    for (auto name : {"short-2.mp3", "short-3.mp3"}) {
+      std::filesystem::copy_file(std::string(TUNEWHIRL_FIXTURES) + "/" + name, folder.file(name));
+    }
+    media::ManualClock clock;
+    media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
+    player::EngineComponent mp1(engine);
+    Window w(folder.path(), 0, &mp1);
+    auto& f = *w.form;
+    f.File1->setListIndex(1);  // short-3, 3.1 s
+    f.Command1_Click();
+    clock.advance(1s);
+    f.Command6_Click();
+    EXPECT_EQ(mp1.CurrentPosition(), 0.0) << paused;
+    EXPECT_EQ(transportStates(f), "off on on on on");
+    f.File1->setListIndex(0);  // short-2, 2.2 s
+    f.Command1_Click();
+    if (paused) f.Command2_Click();
+    f.Command12_Click();
+    EXPECT_EQ(mp1.CurrentPosition(), mp1.Duration());
+    clock.advance(1s);
+    f.Timer1->fire();
+    EXPECT_EQ(transportStates(f), "on off off off off") << paused;
+    EXPECT_EQ(mp1.CurrentPosition(), 0.0);
+    ASSERT_EQ(f.Timer2->Interval(), 1000);
+    clock.advance(1s);
+    f.Timer2->fire();
+    EXPECT_EQ(f.File1->FileName(), "short-3.mp3") << paused;
+    clock.advance(1s);
+    EXPECT_NEAR(mp1.CurrentPosition(), 1.0, 1e-6) << "the next entry plays";
+    EXPECT_TRUE(w.boxes.shown.empty());
+  }
+}
+
 TEST(WindowOnTheEngine, ARefusedFileLeavesNothingLoaded) {
   TempFolder folder({"empty.mp3"});
   media::ManualClock clock;
