@@ -18,15 +18,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
-  TempFolder folder;
-  for (auto name : {"short-1.mp3", "short-2.mp3", "short-3.mp3"}) {
-    std::filesystem::copy_file(std::string(TUNEWHIRL_FIXTURES) + "/" + name, folder.file(name));
+// The window on an engine playing silently on a clock the test advances, in a
+// folder holding copies of the named fixtures.
+struct EngineWindow {
+  explicit EngineWindow(std::initializer_list<const char*> fixtures) : copied(copyInto(folder, fixtures)) {}
+
+  static bool copyInto(const TempFolder& folder, std::initializer_list<const char*> fixtures) {
+    for (auto name : fixtures) {
+      std::filesystem::copy_file(std::string(TUNEWHIRL_FIXTURES) + "/" + name, folder.file(name));
+    }
+    return true;
   }
+
+  TempFolder folder;
+  bool copied;  // before the window, which lists the folder when it starts
   media::ManualClock clock;
-  media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
-  player::EngineComponent mp1(engine);
-  Window w(folder.path(), 0, &mp1);
+  media::Engine engine{{.output = media::OutputChoice::Null, .clock = &clock}};
+  player::EngineComponent mp1{engine};
+  Window w{folder.path(), 0, &mp1};
+};
+
+TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
+  EngineWindow t({"short-1.mp3", "short-2.mp3", "short-3.mp3"});
+  auto& [folder, copied, clock, engine, mp1, w] = t;
   auto& f = *w.form;
 
   f.File1->setListIndex(0);
@@ -65,14 +79,8 @@ TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
 // second later the next entry plays. Go to start rewinds without stopping.
 TEST(WindowOnTheEngine, GoToEndEndsTheFileAtTheNextTickAndGoToStartRewinds) {
   for (bool paused : {false, true}) {
-    TempFolder folder;
-    for (auto name : {"short-2.mp3", "short-3.mp3"}) {
-      std::filesystem::copy_file(std::string(TUNEWHIRL_FIXTURES) + "/" + name, folder.file(name));
-    }
-    media::ManualClock clock;
-    media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
-    player::EngineComponent mp1(engine);
-    Window w(folder.path(), 0, &mp1);
+    EngineWindow t({"short-2.mp3", "short-3.mp3"});
+    auto& [folder, copied, clock, engine, mp1, w] = t;
     auto& f = *w.form;
     f.File1->setListIndex(1);  // short-3, 3.1 s
     f.Command1_Click();
@@ -100,11 +108,8 @@ TEST(WindowOnTheEngine, GoToEndEndsTheFileAtTheNextTickAndGoToStartRewinds) {
 }
 
 TEST(WindowOnTheEngine, ARefusedFileLeavesNothingLoaded) {
-  TempFolder folder({"empty.mp3"});
-  media::ManualClock clock;
-  media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
-  player::EngineComponent mp1(engine);
-  Window w(folder.path(), 0, &mp1);
+  EngineWindow t({"empty.mp3"});
+  auto& w = t.w;
   w.form->File1->setListIndex(0);
   ASSERT_EQ(w.boxes.shown.size(), 1u);
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("empty.mp3"));
