@@ -6,15 +6,15 @@ namespace media {
 
 Clock::~Clock() = default;
 
-std::chrono::nanoseconds SteadyClock::now() const {
+std::chrono::nanoseconds SteadyClock::now() const {  // any thread
   return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-std::chrono::nanoseconds ManualClock::now() const {
+std::chrono::nanoseconds ManualClock::now() const {  // any thread
   return std::chrono::nanoseconds(now_.load(std::memory_order_acquire));
 }
 
-void ManualClock::advance(std::chrono::nanoseconds step) {
+void ManualClock::advance(std::chrono::nanoseconds step) {  // the advancing thread
   // Holding the lock while the followers catch up keeps a follower alive
   // (unfollow waits) and makes concurrent advances take turns.
   std::lock_guard lock(mutex_);
@@ -23,12 +23,12 @@ void ManualClock::advance(std::chrono::nanoseconds step) {
   for (ClockFollower* follower : followers_) follower->catchUp(std::chrono::nanoseconds(reached));
 }
 
-void ManualClock::follow(ClockFollower* follower) {
+void ManualClock::follow(ClockFollower* follower) {  // UI or decoder thread
   std::lock_guard lock(mutex_);
   followers_.push_back(follower);
 }
 
-void ManualClock::unfollow(ClockFollower* follower) {
+void ManualClock::unfollow(ClockFollower* follower) {  // UI or decoder thread
   std::lock_guard lock(mutex_);
   std::erase(followers_, follower);
 }

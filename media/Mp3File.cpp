@@ -215,12 +215,15 @@ std::size_t Mp3File::read(float* out, std::size_t frames, bool& end) {  // decod
   std::size_t filled = 0;
   const std::size_t wanted = frames * frameBytes;
   end = false;
+  int idle = 0;  // reads in a row that gave nothing
   while (filled < wanted) {
     std::size_t done = 0;
     const int result = mpg123_read(handle_, bytes + filled, wanted - filled, &done);
     filled += done;
-    if (result == MPG123_NEW_FORMAT) continue;
-    if (result != MPG123_OK) {  // MPG123_DONE, or data that cannot be decoded further
+    idle = done == 0 ? idle + 1 : 0;
+    // MPG123_DONE, data that cannot be decoded further, or a stream that keeps
+    // giving nothing: the end.
+    if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || idle > 16) {
       end = true;
       break;
     }

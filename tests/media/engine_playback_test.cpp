@@ -105,6 +105,23 @@ TEST_F(Playback, OpeningAnotherFileStopsAndStartsOver) {
   EXPECT_DOUBLE_EQ(engine.position(), 3.1);
 }
 
+TEST_F(Playback, AFileOfAnotherFormatPlaysAsItsOwnStraightDecode) {
+  engine.open(fixture("mono-22k.mp3"));
+  engine.play();
+  clock.advance(seconds(0.5));
+  EXPECT_DOUBLE_EQ(engine.position(), 0.5);
+  const std::size_t before = tap.samples.size();
+  EXPECT_EQ(before, 11025u);  // mono
+  engine.open(fixture("cbr-44k-stereo.mp3"));
+  engine.play();
+  clock.advance(seconds(0.5));
+  EXPECT_DOUBLE_EQ(engine.position(), 0.5);
+  const auto reference = decode(fixture("cbr-44k-stereo.mp3"), 0, 22050);
+  ASSERT_EQ(tap.samples.size() - before, reference.samples.size());
+  EXPECT_TRUE(std::equal(reference.samples.begin(), reference.samples.end(),
+                         tap.samples.begin() + static_cast<std::ptrdiff_t>(before)));
+}
+
 // ---- seeking --------------------------------------------------------------------
 
 TEST_F(Playback, AWrittenPositionIsReadBackAsWrittenAndClamped) {
