@@ -107,6 +107,17 @@ bool headerGivesLength(int fd) {
   return false;
 }
 
+// A handle set up for our files: quiet, float output, ID3v2 skipped unread (a
+// large picture would cost its size in memory), no decoding past the length
+// the header gives (the duration is what plays). nullptr on failure.
+mpg123_handle* newHandle(int& error) {
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (handle != nullptr)
+    mpg123_param(handle, MPG123_ADD_FLAGS,
+                 MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
+  return handle;
+}
+
 }  // namespace
 
 Mp3File::Mp3File(mpg123_handle* handle, int fd) : handle_(handle), fd_(fd) {}
@@ -120,19 +131,13 @@ Mp3File::~Mp3File() {
 std::unique_ptr<Mp3File> Mp3File::open(const std::string& path) {  // UI thread
   const int fd = openRegularFile(path);
   int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  mpg123_handle* handle = newHandle(error);
   if (handle == nullptr) {
     ::close(fd);
     refuse(path, OpenRefusal::Unreadable, mpg123_plain_strerror(error));
   }
   // From here the file owns handle and descriptor and frees them on a throw.
   std::unique_ptr<Mp3File> file(new Mp3File(handle, fd));
-
-  // Quiet, float output, ID3v2 skipped unread (a large picture would cost its
-  // size in memory), no decoding past the length the header gives: the
-  // duration is what plays.
-  mpg123_param(handle, MPG123_ADD_FLAGS,
-               MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
   if (mpg123_open_fd(handle, fd) != MPG123_OK)
     refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
 
@@ -168,14 +173,11 @@ int Mp3File::reopen() const {  // UI thread
 SeekIndex Mp3File::buildIndex(int fd) {  // any thread
   SeekIndex index;
   int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  mpg123_handle* handle = newHandle(error);  // as in open(), so that the byte offsets agree
   if (handle == nullptr) {
     ::close(fd);
     return index;
   }
-  // The same flags as open(), so that the byte offsets agree.
-  mpg123_param(handle, MPG123_ADD_FLAGS,
-               MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
   off_t* offsets = nullptr;
   off_t step = 0;
   std::size_t fill = 0;
