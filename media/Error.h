@@ -7,7 +7,7 @@ namespace media {
 
 // The engine's failures. The values are the error numbers the window reports.
 enum class ErrorCode : int {
-  // 0x80004005, unspecified failure: play, pause or stop while no file is loaded.
+  // 0x80004005 (E_FAIL): play, pause or stop while no file is loaded.
   NoFile = -2147467259,
   // 0x80040200, an interface-defined failure of our own: the file was refused;
   // the text of the Error says why.
