@@ -53,5 +53,43 @@ TEST(EngineOnSdl, PlaysAShortFileToItsEndThroughALostDevice) {
   EXPECT_EQ(engine.position(), 0.0);
 }
 
+// Without a device the engine plays on the null output, on the clock it was
+// given, and says once why there is no sound.
+struct NoDeviceCase {
+  const char* name;
+  const char* driver;
+  const char* diskFile;  // SDL_DISKAUDIOFILE, or nullptr
+};
+
+class EngineWithoutDevice : public ::testing::TestWithParam<NoDeviceCase> {
+ protected:
+  ~EngineWithoutDevice() override { ::unsetenv("SDL_DISKAUDIOFILE"); }
+};
+
+TEST_P(EngineWithoutDevice, FallsBackToTheNullOutputAndSaysSoOnce) {
+  const NoDeviceCase c = GetParam();
+  ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+  if (c.diskFile != nullptr) ::setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+  ManualClock clock;
+  Engine engine({.output = OutputChoice::Sdl, .clock = &clock});
+  engine.open(testing::fixture("short-2.mp3"));
+  const std::string notice = engine.takeOutputNotice();
+  EXPECT_NE(notice.find("No sound device could be opened"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Quillmere Mp3 player"), std::string::npos) << notice;
+  EXPECT_EQ(engine.takeOutputNotice(), "");
+  engine.play();
+  clock.advance(testing::seconds(1));
+  EXPECT_DOUBLE_EQ(engine.position(), 1.0);
+  clock.advance(testing::seconds(2));
+  EXPECT_DOUBLE_EQ(engine.position(), 2.2);
+  engine.open(testing::fixture("short-1.mp3"));  // tries the device again, says nothing new
+  EXPECT_EQ(engine.takeOutputNotice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, EngineWithoutDevice,
+                         ::testing::Values(NoDeviceCase{"UnknownDriver", "nosuchdriver", nullptr},
+                                           NoDeviceCase{"DeviceThatCannotOpen", "disk", "/nonexistent/dir/out.raw"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace media
