@@ -1,7 +1,7 @@
 // 3. Seek: how long a position write takes on the UI thread, and how long until
 // the first sample from the new position is handed to the output, in the middle
 // of each 60-minute file. The output is the null output on the steady clock
-// (a 5 ms period, like a small device buffer). Each iteration opens the file
+// (a 5 ms period, like a small device buffer), then SDL's dummy driver. Each iteration opens the file
 // afresh and plays it for `played` seconds before the seek: right after the
 // start (0), a file that was never scanned pays a seek that reads every frame
 // up to the target; a moment later (0.3 s) the background index is there.
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -19,9 +20,10 @@ namespace {
 
 std::string benchFile(const char* name) { return std::string(MEDIA_BENCH_FIXTURES) + "/" + name; }
 
-void BM_SeekToMiddle(benchmark::State& state, const char* name, double played) {
+void BM_SeekToMiddle(benchmark::State& state, const char* name, double played, media::OutputChoice output) {
   const std::string path = benchFile(name);
-  media::Engine engine({.output = media::OutputChoice::Null});
+  if (output == media::OutputChoice::Sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  media::Engine engine({.output = output});
   double writeSeconds = 0;
   double worstFirstSample = 0;
   for (auto _ : state) {
@@ -51,14 +53,25 @@ void BM_SeekToMiddle(benchmark::State& state, const char* name, double played) {
   state.counters["worst_first_sample_ms"] = 1e3 * worstFirstSample;
 }
 
-#define SEEK_BENCHMARK(label, file, played)                                                          \
-  BENCHMARK_CAPTURE(BM_SeekToMiddle, label, file, played)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond)
+#define SEEK_BENCHMARK(label, file, played, output)                                                    \
+  BENCHMARK_CAPTURE(BM_SeekToMiddle, label, file, played, media::OutputChoice::output)                 \
+      ->UseManualTime()                                                                                \
+      ->Iterations(20)                                                                                 \
+      ->Unit(benchmark::kMillisecond)
 
-SEEK_BENCHMARK(cbr128_60min_at_start, "long-cbr128.mp3", 0.0);
-SEEK_BENCHMARK(vbr_60min_xing_at_start, "long-vbr-xing.mp3", 0.0);
-SEEK_BENCHMARK(vbr_60min_no_xing_at_start, "long-vbr-noxing.mp3", 0.0);
-SEEK_BENCHMARK(cbr128_60min_after_300ms, "long-cbr128.mp3", 0.3);
-SEEK_BENCHMARK(vbr_60min_xing_after_300ms, "long-vbr-xing.mp3", 0.3);
-SEEK_BENCHMARK(vbr_60min_no_xing_after_300ms, "long-vbr-noxing.mp3", 0.3);
+SEEK_BENCHMARK(cbr128_60min_at_start, "long-cbr128.mp3", 0.0, Null);
+SEEK_BENCHMARK(vbr_60min_xing_at_start, "long-vbr-xing.mp3", 0.0, Null);
+SEEK_BENCHMARK(vbr_60min_no_xing_at_start, "long-vbr-noxing.mp3", 0.0, Null);
+SEEK_BENCHMARK(cbr128_60min_after_300ms, "long-cbr128.mp3", 0.3, Null);
+SEEK_BENCHMARK(vbr_60min_xing_after_300ms, "long-vbr-xing.mp3", 0.3, Null);
+SEEK_BENCHMARK(vbr_60min_no_xing_after_300ms, "long-vbr-noxing.mp3", 0.3, Null);
+// The same through SDL's dummy driver, whose callback asks for 1024 frames
+// about every 23 ms, as a real device does.
+SEEK_BENCHMARK(sdl_cbr128_60min_at_start, "long-cbr128.mp3", 0.0, Sdl);
+SEEK_BENCHMARK(sdl_vbr_60min_xing_at_start, "long-vbr-xing.mp3", 0.0, Sdl);
+SEEK_BENCHMARK(sdl_vbr_60min_no_xing_at_start, "long-vbr-noxing.mp3", 0.0, Sdl);
+SEEK_BENCHMARK(sdl_cbr128_60min_after_300ms, "long-cbr128.mp3", 0.3, Sdl);
+SEEK_BENCHMARK(sdl_vbr_60min_xing_after_300ms, "long-vbr-xing.mp3", 0.3, Sdl);
+SEEK_BENCHMARK(sdl_vbr_60min_no_xing_after_300ms, "long-vbr-noxing.mp3", 0.3, Sdl);
 
 }  // namespace
