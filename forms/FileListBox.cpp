@@ -1,5 +1,7 @@
 #include "FileListBox.h"
 
+#include <QMouseEvent>
+
 #include "RuntimeError.h"
 
 namespace forms {
@@ -14,6 +16,19 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
   // on a single click under styles that activate that way.
   connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::onSelectionChanged);
   connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { emit DblClick(); });
+  // A click on the entry that is already selected changes no selection, yet it
+  // is a click on that entry all the same: it loads the file again.
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int clicked = row(item);
+    const bool reclicked = clicked == rowAtPress_ && clicked == ListIndex();
+    rowAtPress_ = -2;
+    if (reclicked) emit Click();
+  });
+}
+
+void FileListBox::mousePressEvent(QMouseEvent* event) {
+  rowAtPress_ = ListIndex();
+  QListWidget::mousePressEvent(event);
 }
 
 void FileListBox::setPattern(const QString& pattern) {

@@ -55,6 +55,9 @@ class FileListBox : public QListWidget {
   void Click();
   void DblClick();
 
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
  private:
   void reload(const std::string& path, const QString& pattern);
   void onSelectionChanged();
@@ -64,6 +67,7 @@ class FileListBox : public QListWidget {
   std::vector<std::string> names_;
   NameOrder order_;
   int selectedRow_ = -1;     // the entry whose Click was last raised
+  int rowAtPress_ = -2;      // the selected entry when the mouse went down
   bool selectingFromCode_ = false;
 };
 

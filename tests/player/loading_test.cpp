@@ -180,3 +180,21 @@ TEST(Loading, ANameThatLooksLikeMarkupIsShownAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Loading, AClickOnTheSelectedEntryLoadsItAgain) {
+  TempFolder folder({"a.mp3"});
+  Window w(folder.path());
+  auto& f = *w.form;
+  w.component.durations[folder.file("a.mp3")] = 10;
+  f.show();
+  const QPoint entry = f.File1->visualItemRect(f.File1->item(0)).center();
+  QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, entry);
+  f.Command1_Click();
+  QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, entry);
+  EXPECT_EQ(w.component.count("file " + folder.file("a.mp3")), 2);
+  EXPECT_EQ(transportStates(f), "on off off off on") << "a loaded file that is not playing";
+}
+
+}  // namespace
