@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   lame sox libsox-fmt-mp3
-  desktop-file-utils time
+  desktop-file-utils time python3
   # runtime of the player on a desktop
   qt6-qpa-plugins
 )
