@@ -1,11 +1,14 @@
 // Opening files: exact durations, and the refusals with their reasons.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -186,12 +189,41 @@ TEST_P(Refusal, FailsAtOnceNamingTheReasonAndLeavesNoFileLoaded) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Takes the two capabilities that let root read any file (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH) out of the calling thread's effective set for as long
+// as it lives, and gives them back after. Without them root meets the same
+// permission checks as anyone. Lowering the effective set needs no privilege.
+class PermissionChecksOn {
+ public:
+  PermissionChecksOn() { dropped_ = setOverrides(false); }
+  ~PermissionChecksOn() {
+    if (dropped_) setOverrides(true);
+  }
+  PermissionChecksOn(const PermissionChecksOn&) = delete;
+  PermissionChecksOn& operator=(const PermissionChecksOn&) = delete;
+
+ private:
+  static bool setOverrides(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};  // 0: this thread
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    const std::uint32_t mask = CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH);
+    data[0].effective = on ? data[0].effective | (mask & data[0].permitted) : data[0].effective & ~mask;
+    return ::syscall(SYS_capset, &header, data) == 0;
+  }
+  bool dropped_ = false;
+};
+
 TEST(Refusal, UnreadableFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   const std::string path = dir / "locked.mp3";
   std::filesystem::copy_file(fixture("short-1.mp3"), path);
-  ::chmod(path.c_str(), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  // The engine opens the file on the thread that calls open(): this one.
+  PermissionChecksOn checks;
+  const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) ::close(probe);
+  ASSERT_LT(probe, 0) << "this process still reads a file of mode 000, so the refusal cannot be tested";
   Engine engine({.output = OutputChoice::Null});
   try {
     engine.open(path);
