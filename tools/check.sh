@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: once in the
 # optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Fails on any failing test and on any sanitizer report.
+# Fails on any failing or skipped test, on any sanitizer report and on any
+# compiler warning (the presets make warnings errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +25,11 @@ for preset in dev asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests =="
-  ctest --preset "$preset"
+  log="build/$preset/ctest.log"
+  ctest --preset "$preset" 2>&1 | tee "$log"
+  # A test that skips itself here is a test CI never runs.
+  if grep -q '(Skipped)$' "$log"; then
+    echo "FAIL: tests were skipped in the $preset build" >&2
+    exit 1
+  fi
 done
