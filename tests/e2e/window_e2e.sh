@@ -21,6 +21,8 @@ cp "$fixtures"/short-1.mp3 "$fixtures"/short-2.mp3 "$fixtures"/short-3.mp3 "$wor
 # The engine plays through SDL whenever a driver is named. The disk driver
 # writes every sample the program plays to a file, at the pace of a sound card.
 export SDL_AUDIODRIVER=disk
+# The X server, whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
