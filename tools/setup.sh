@@ -21,5 +21,6 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 export DEBIAN_FRONTEND=noninteractive
+# Waits for another apt-get that holds the package lock, instead of failing.
 $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
 $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${packages[@]}"
