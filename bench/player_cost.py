@@ -14,9 +14,11 @@ The MP3 files come from tools/make_bench_fixtures.sh.
 
 import argparse
 import atexit
+import json
 import os
 import shutil
 import signal
+import socket
 import statistics
 import struct
 import subprocess
@@ -333,10 +335,12 @@ class Player:
         return self.click(*FIRST_ENTRY)
 
     def double_click_file(self):
-        """Two clicks within the double-click time; the second one loads and plays."""
-        self.click(*FIRST_ENTRY)
-        time.sleep(0.08)
-        return self.click(*FIRST_ENTRY)
+        """Two clicks 80 ms apart from one xdotool, so that a busy machine cannot
+        part them into two single clicks; returns about when the second one,
+        which loads and plays, is sent."""
+        t0 = time.monotonic()
+        xdotool(self.display, "mousemove", *self.point(*FIRST_ENTRY), "click", "--repeat", "2", "--delay", "80", "1")
+        return t0 + 0.08
 
     def drag_seek_bar(self, fraction):
         """Drags the seek bar's handle from its start to `fraction` of its length;
@@ -355,16 +359,43 @@ class Player:
         end(self.process)
 
 
-def start_mpv(song, server):
-    return spawn(["mpv", "--no-config", "--ao=pulse", "--no-video", "--really-quiet", str(song)],
+def start_mpv(song, server, *options):
+    return spawn(["mpv", "--no-config", "--ao=pulse", "--no-video", "--really-quiet", *options, str(song)],
                  env=server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def mpv_seek(song, server, monitor, root, seek):
+    """mpv's time to sound after a seek sent on its command socket as soon as it
+    plays the file, as the yardstick of the player's."""
+    control = Path(root) / "mpv.socket"
+    mpv = start_mpv(song, server, f"--input-ipc-server={control}")
+    wait_until(control.exists, 10, "mpv's command socket")
+    with socket.socket(socket.AF_UNIX) as connection:
+        connection.connect(str(control))
+        replies = connection.makefile("r")
+
+        def playing():  # a seek sent before the file is open fails
+            connection.sendall(b'{"command": ["get_property", "playback-time"], "request_id": 1}\n')
+            while True:
+                reply = json.loads(replies.readline())
+                if reply.get("request_id") == 1:
+                    return reply.get("error") == "success"
+
+        wait_until(playing, 10, "mpv to play")
+        t0 = time.monotonic()
+        connection.sendall(f'{{"command": ["seek", {seek}]}}\n'.encode())
+        ms = monitor.wait_for(t0, high_tone, timeout=4.0)
+    end(mpv)
+    control.unlink(missing_ok=True)
+    return ms
+
 
 # --------------------------------------------------------------------------
 # One round of each measurement
 
 
 SETTLE = 1.0     # seconds after a change before counting
-STEADY = 10.0    # seconds of playing counted
+STEADY = 15.0    # seconds of playing counted
 STATE = 5.0      # seconds counted loaded, paused and stopped
 AFTER_OPEN = 0.2  # a seek "right after open" comes this long after the double click
 
@@ -385,17 +416,18 @@ def cost_round(figures, program, display, ours, theirs, root):
         fail("mpv ended at once")
     got = sample([player.pid, ours.pid, mpv.pid, theirs.pid], STEADY)
     figures.add("playing", got[player.pid][0], got[player.pid][1])
-    figures.values["playing server CPU"].append(got[ours.pid][0])
-    figures.values["playing server wakeups"].append(got[ours.pid][1])
-    figures.values["mpv CPU"].append(got[mpv.pid][0])
-    figures.values["mpv server CPU"].append(got[theirs.pid][0])
-    figures.values["mpv wakeups"].append(got[mpv.pid][1])
-    figures.values["CPU vs mpv"].append((got[player.pid][0] + got[ours.pid][0]) /
+    figures.put("playing server CPU", got[ours.pid][0])
+    figures.put("playing server wakeups", got[ours.pid][1])
+    figures.put("mpv CPU", got[mpv.pid][0])
+    figures.put("mpv server CPU", got[theirs.pid][0])
+    figures.put("mpv wakeups", got[mpv.pid][1])
+    figures.put("mpv server wakeups", got[theirs.pid][1])
+    figures.put("CPU vs mpv", (got[player.pid][0] + got[ours.pid][0]) /
                                         max(got[mpv.pid][0] + got[theirs.pid][0], 1e-9))
     rss, mpv_rss = peak_rss_mb(player.pid), peak_rss_mb(mpv.pid)
-    figures.values["RSS MB"].append(rss)
-    figures.values["mpv RSS MB"].append(mpv_rss)
-    figures.values["RSS vs mpv"].append(rss / mpv_rss)
+    figures.put("RSS MB", rss)
+    figures.put("mpv RSS MB", mpv_rss)
+    figures.put("RSS vs mpv", rss / mpv_rss)
     end(mpv)
 
     player.press("pause")
@@ -442,10 +474,15 @@ def latency_round(figures, program, display, ours, root):
     player.quit()
 
 
-def seek_round(figures, program, display, ours, root):
+def seek_round(figures, program, display, ours, theirs, root):
     """A seek right after opening a 60-minute file: 4.5 s of silence, then a tone,
     so only audio from the new position sounds."""
     for name in ("seek-cbr128.mp3", "seek-vbr-xing.mp3"):
+        monitor = Monitor(theirs)
+        figures.latency(f"{name} mpv 30 min", mpv_seek(FIXTURES / name, theirs, monitor, root, '"1800", "absolute"'))
+        figures.latency(f"{name} mpv 5 s", mpv_seek(FIXTURES / name, theirs, monitor, root, '"5", "relative"'))
+        monitor.stop()
+
         player = Player(program, FIXTURES / name, display, ours, root)
         monitor = Monitor(ours)
         for label, seek in (("30 min", lambda: player.drag_seek_bar(0.5)),
@@ -465,6 +502,9 @@ def seek_round(figures, program, display, ours, root):
 class Figures:
     def __init__(self):
         self.values = {}
+
+    def put(self, key, value):
+        self.values.setdefault(key, []).append(value)
 
     def add(self, state, cpu, wakeups):
         self.values.setdefault(f"{state} CPU", []).append(cpu)
@@ -505,6 +545,7 @@ def table(figures, rounds):
     row("playing: player wakeups", "playing wakeups", "/s", 30)
     row("playing: player's server wakeups", "playing server wakeups", "/s")
     row("playing: mpv wakeups", "mpv wakeups", "/s")
+    row("playing: mpv's server wakeups", "mpv server wakeups", "/s")
     row("peak RSS vs mpv", "RSS vs mpv", "x", 0.75)
     row("peak RSS, player", "RSS MB", "MB")
     row("peak RSS, mpv", "mpv RSS MB", "MB")
@@ -526,7 +567,10 @@ def table(figures, rounds):
             continue
         row(f"60 min {name[5:-4]}, right after open: 5 s step", near, "ms", 100)
         row(f"60 min {name[5:-4]}, right after open: 30 min seek", far, "ms", 100)
-        ratios = [f / n for f, n in zip(figures.values[far], figures.values[near])]
+        row(f"  mpv, the same 5 s step", f"{name} mpv 5 s", "ms")
+        row(f"  mpv, the same 30 min seek", f"{name} mpv 30 min", "ms")
+        ratios = [f / n if max(f, n) < float("inf") else float("inf")
+                  for f, n in zip(figures.values[far], figures.values[near])]
         figures.values[f"{name} ratio"] = ratios
         row(f"60 min {name[5:-4]}: 30 min seek vs 5 s step", f"{name} ratio", "x", 1.5)
 
@@ -578,7 +622,7 @@ def main():
         if "latency" in parts:
             latency_round(figures, program, display, ours, root)
         if "seek" in parts:
-            seek_round(figures, program, display, ours, root)
+            seek_round(figures, program, display, ours, theirs, root)
     table(figures, args.rounds)
 
 
