@@ -8,7 +8,8 @@ memory come from /proc. Latencies are heard at the sink's monitor (parec),
 which runs only while timing: a monitor reader costs the server about as much
 as a player does.
 
-Usage: python3 bench/player_cost.py BUILD_DIR [--rounds N]
+Usage: python3 bench/player_cost.py BUILD_DIR [--rounds N] [--only cost|latency|seek]
+                                              [--monitor-ms MS]
 The MP3 files come from tools/make_bench_fixtures.sh.
 """
 
@@ -37,7 +38,15 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 RATE = 44100
 BLOCK = RATE // 100  # frames in one 10 ms analysis block
 SILENT = 0.003       # RMS below this (about -50 dBFS) is silence
-HIGH_TONE = 20       # zero crossings per block: 440 Hz gives 9, 1760 Hz gives 35
+# The marked files hold sines at -6 dBFS (RMS 0.35). A block counts as a tone only
+# near that level, so that a block cut short by a gap in the output (fewer zero
+# crossings) is not taken for the lower tone.
+TONE = 0.28
+HIGH_TONE = 15       # zero crossings per block: 440 Hz gives 9, 1760 Hz gives 35
+# parec's fragment, the grain of the timing. The null sink runs at the lowest
+# latency any of its streams asks for, so this also bounds the sink's own delay
+# while timing; --monitor-ms shows how the answers change on a slower sink.
+MONITOR_MS = 10
 
 # Places in the window, in twips inside the client area (the program's design).
 FIRST_ENTRY = (600, 700)
@@ -45,7 +54,7 @@ SEEK_BAR = (4320, 2040, 3135, 315)  # x, y, width, height
 BUTTONS = {
     "start": (4387, 2827), "back": (4987, 2827), "stop": (5587, 2827),
     "pause": (6187, 2827), "play": (6787, 2827), "forward": (7387, 2827),
-    "volume down": (2647, 5407),
+    "volume down": (2647, 5407), "volume up": (2887, 5407),
 }
 CLIENT_HEIGHT_PX = 382  # 5730 twips
 
@@ -170,6 +179,11 @@ class SoundServer:
         return subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=5).returncode == 0
 
+    def has_stream(self):
+        listing = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.env,
+                                 capture_output=True, text=True, timeout=5)
+        return bool(listing.stdout.strip())
+
     @property
     def pid(self):
         return self.process.pid
@@ -185,7 +199,7 @@ class Monitor:
         self.blocks = []
         self.lock = threading.Lock()
         self.process = spawn(["parec", "-d", "nul.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
-                              "--channels=2", "--latency-msec=10"],
+                              "--channels=2", f"--latency-msec={MONITOR_MS}"],
                              env=server.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
@@ -249,11 +263,11 @@ def silent(rms, _crossings):
 
 
 def low_tone(rms, crossings):
-    return rms >= SILENT and crossings < HIGH_TONE
+    return rms >= TONE and crossings < HIGH_TONE
 
 
 def high_tone(rms, crossings):
-    return rms >= SILENT and crossings >= HIGH_TONE
+    return rms >= TONE and crossings >= HIGH_TONE
 
 # --------------------------------------------------------------------------
 # The player and mpv
@@ -343,13 +357,13 @@ class Player:
         return t0 + 0.08
 
     def drag_seek_bar(self, fraction):
-        """Drags the seek bar's handle from its start to `fraction` of its length;
-        the position moves while the mouse moves, before the release."""
+        """Drags the seek bar's handle from near its start (it must be within the
+        first 6 pixels, or the press is a page step instead) to `fraction` of its
+        length; the position moves with the mouse, before the release."""
         x, y, width, height = SEEK_BAR
-        xdotool(self.display, "mousemove", *self.point(x + 45, y + height // 2), "mousedown", "1")  # on the handle
-        time.sleep(0.05)
         t0 = time.monotonic()
-        xdotool(self.display, "mousemove", *self.point(int(x + width * fraction), y + height // 2), "mouseup", "1")
+        xdotool(self.display, "mousemove", *self.point(x + 90, y + height // 2), "mousedown", "1",
+                "mousemove", *self.point(int(x + width * fraction), y + height // 2), "mouseup", "1")
         return t0
 
     def alive(self):
@@ -397,7 +411,7 @@ def mpv_seek(song, server, monitor, root, seek):
 SETTLE = 1.0     # seconds after a change before counting
 STEADY = 15.0    # seconds of playing counted
 STATE = 5.0      # seconds counted loaded, paused and stopped
-AFTER_OPEN = 0.2  # a seek "right after open" comes this long after the double click
+AFTER_OPEN = 0.05  # a seek "right after open" comes this long after the double click
 
 
 def cost_round(figures, program, display, ours, theirs, root):
@@ -414,6 +428,8 @@ def cost_round(figures, program, display, ours, theirs, root):
     time.sleep(SETTLE)
     if mpv.poll() is not None:
         fail("mpv ended at once")
+    if not ours.has_stream():
+        fail("the player plays, but not through its sound server (did it fall back to its silent output?)")
     got = sample([player.pid, ours.pid, mpv.pid, theirs.pid], STEADY)
     figures.add("playing", got[player.pid][0], got[player.pid][1])
     figures.put("playing server CPU", got[ours.pid][0])
@@ -422,8 +438,10 @@ def cost_round(figures, program, display, ours, theirs, root):
     figures.put("mpv server CPU", got[theirs.pid][0])
     figures.put("mpv wakeups", got[mpv.pid][1])
     figures.put("mpv server wakeups", got[theirs.pid][1])
-    figures.put("CPU vs mpv", (got[player.pid][0] + got[ours.pid][0]) /
-                                        max(got[mpv.pid][0] + got[theirs.pid][0], 1e-9))
+    total, mpv_total = got[player.pid][0] + got[ours.pid][0], got[mpv.pid][0] + got[theirs.pid][0]
+    figures.put("playing total CPU", total)
+    figures.put("mpv total CPU", mpv_total)
+    figures.put("CPU vs mpv", total / max(mpv_total, 1e-9))
     rss, mpv_rss = peak_rss_mb(player.pid), peak_rss_mb(mpv.pid)
     figures.put("RSS MB", rss)
     figures.put("mpv RSS MB", mpv_rss)
@@ -450,6 +468,11 @@ def latency_round(figures, program, display, ours, root):
     heard = figures.latency
 
     heard("first sound after double click", monitor.wait_for(player.double_click_file(), sounding))
+    # The drag comes first, while the handle is still at the start where it is grabbed.
+    time.sleep(0.3)
+    heard("seek bar to the middle", monitor.wait_for(player.drag_seek_bar(0.5), high_tone))
+    time.sleep(0.5)
+    heard("go to start", monitor.wait_for(player.press("start"), low_tone))
     time.sleep(1.0)
     heard("5 s forward", monitor.wait_for(player.press("forward"), high_tone))  # about 1 s -> 6 s
     time.sleep(1.0)
@@ -461,11 +484,9 @@ def latency_round(figures, program, display, ours, root):
     time.sleep(0.5)
     t0 = player.press("volume down")
     level = monitor.level_before(t0)
-    heard("volume step heard", monitor.wait_for(t0, lambda rms, _: SILENT <= rms < 0.8 * level))
+    heard("volume step heard", monitor.wait_for(t0, lambda rms, _: SILENT <= rms < 0.8 * level, run=3))
     time.sleep(0.5)
-    heard("seek bar to the middle", monitor.wait_for(player.drag_seek_bar(0.5), high_tone))
-    time.sleep(0.5)
-    heard("go to start", monitor.wait_for(player.press("start"), low_tone))
+    player.press("volume up")
     time.sleep(0.5)
     heard("silence after stop", monitor.wait_for(player.press("stop"), silent, run=3))
     monitor.stop()
@@ -500,6 +521,8 @@ def seek_round(figures, program, display, ours, theirs, root):
 
 
 class Figures:
+    """Every round's value of each figure, by name."""
+
     def __init__(self):
         self.values = {}
 
@@ -507,90 +530,91 @@ class Figures:
         self.values.setdefault(key, []).append(value)
 
     def add(self, state, cpu, wakeups):
-        self.values.setdefault(f"{state} CPU", []).append(cpu)
-        self.values.setdefault(f"{state} wakeups", []).append(wakeups)
+        self.put(f"{state} CPU", cpu)
+        self.put(f"{state} wakeups", wakeups)
 
     def latency(self, what, ms):
-        self.values.setdefault(what, []).append(ms if ms is not None else float("inf"))
-
-    def median(self, key):
-        return statistics.median(self.values[key])
-
-    def spread(self, key):
-        values = self.values[key]
-        return f"{min(values):.4g}-{max(values):.4g}" if len(values) > 1 else ""
+        self.put(what, ms if ms is not None else float("inf"))
 
 
 def table(figures, rounds):
+    """One table: the player's median and range, mpv's median, their ratio, the target."""
+    inf = float("inf")
     rows = []
 
-    def row(label, key, unit, target=None, scale=1.0, compare=None):
+    def text(value, unit):
+        return "not heard" if value == inf else f"{value:.3g} {unit}".strip()
+
+    def median(key, scale):
+        return statistics.median(figures.values[key]) * scale if key in figures.values else None
+
+    def row(label, key, unit, scale=1.0, mpv=None, ratio=None, target=None):
+        """`target` applies to the ratio where there is one, else to the player's figure."""
         if key not in figures.values:
             return
-        value = figures.median(key) * scale
-        text = "not heard" if value == float("inf") else f"{value:.3g} {unit}".strip()
-        verdict = ""
+        ours, theirs, times = median(key, scale), median(mpv, scale), median(ratio, 1.0)
+        values = [v * scale for v in figures.values[key]]
+        lost = values.count(inf)
+        spread = f"{min(values):.3g}-{max(values):.3g}" if len(values) > 1 and not lost else ""
+        if lost:
+            spread = f"{lost} of {len(values)} not heard"
+        judged, verdict = (times if ratio else ours), ""
         if target is not None:
-            verdict = "ok" if value <= target else "MISSED"
-        spread = figures.values[key]
-        low, high = min(spread) * scale, max(spread) * scale
-        rows.append((label, text, f"{low:.3g}-{high:.3g}" if len(spread) > 1 and high != float("inf") else "",
-                     compare or "", f"<= {target:g}" if target is not None else "", verdict))
+            verdict = "ok" if judged <= target else "MISSED"
+        rows.append((label, text(ours, unit), spread, text(theirs, unit) if theirs is not None else "",
+                     text(times, "x") if times is not None else "",
+                     f"<= {target:g}{' x' if ratio else ' ' + unit}" if target is not None else "", verdict))
 
-    row("playing: CPU, player + server vs mpv + server", "CPU vs mpv", "x", 0.5)
-    row("playing: player CPU", "playing CPU", "%", scale=100)
-    row("playing: player's server CPU", "playing server CPU", "%", scale=100)
-    row("playing: mpv CPU", "mpv CPU", "%", scale=100)
-    row("playing: mpv's server CPU", "mpv server CPU", "%", scale=100)
-    row("playing: player wakeups", "playing wakeups", "/s", 30)
-    row("playing: player's server wakeups", "playing server wakeups", "/s")
-    row("playing: mpv wakeups", "mpv wakeups", "/s")
-    row("playing: mpv's server wakeups", "mpv server wakeups", "/s")
-    row("peak RSS vs mpv", "RSS vs mpv", "x", 0.75)
-    row("peak RSS, player", "RSS MB", "MB")
-    row("peak RSS, mpv", "mpv RSS MB", "MB")
+    row("playing: CPU, process + its sound server", "playing total CPU", "%", 100, "mpv total CPU",
+        "CPU vs mpv", 0.5)
+    row("playing: CPU of the process", "playing CPU", "%", 100, "mpv CPU")
+    row("playing: CPU of its sound server", "playing server CPU", "%", 100, "mpv server CPU")
+    row("playing: wakeups of the process", "playing wakeups", "/s", 1, "mpv wakeups", target=30)
+    row("playing: wakeups of its sound server", "playing server wakeups", "/s", 1, "mpv server wakeups")
+    row("peak RSS", "RSS MB", "MB", 1, "mpv RSS MB", "RSS vs mpv", 0.75)
     for state in ("loaded", "paused", "stopped"):
-        row(f"{state}: player wakeups", f"{state} wakeups", "/s", 3)
-        row(f"{state}: player CPU", f"{state} CPU", "%", scale=100)
-    row("first sound after double click", "first sound after double click", "ms", 200)
-    row("first sound after play", "first sound after play", "ms", 200)
-    row("silence after pause", "silence after pause", "ms", 150)
-    row("volume step heard", "volume step heard", "ms", 150)
-    row("silence after stop", "silence after stop", "ms", 150)
-    row("5 s forward", "5 s forward", "ms", 150)
-    row("5 s back", "5 s back", "ms", 150)
-    row("seek bar to the middle (4 min song)", "seek bar to the middle", "ms", 150)
-    row("go to start", "go to start", "ms", 150)
+        row(f"{state}: wakeups", f"{state} wakeups", "/s", target=3)
+        row(f"{state}: CPU", f"{state} CPU", "%", 100)
+    row("first sound after double click", "first sound after double click", "ms", target=200)
+    row("first sound after play", "first sound after play", "ms", target=200)
+    row("silence after pause", "silence after pause", "ms", target=150)
+    row("volume step heard", "volume step heard", "ms", target=150)
+    row("silence after stop", "silence after stop", "ms", target=150)
+    row("5 s forward", "5 s forward", "ms", target=150)
+    row("5 s back", "5 s back", "ms", target=150)
+    row("seek bar to the middle of 4 min", "seek bar to the middle", "ms", target=150)
+    row("go to start", "go to start", "ms", target=150)
     for name in ("seek-cbr128.mp3", "seek-vbr-xing.mp3"):
         far, near = f"{name} 30 min", f"{name} 5 s"
         if far not in figures.values:
             continue
-        row(f"60 min {name[5:-4]}, right after open: 5 s step", near, "ms", 100)
-        row(f"60 min {name[5:-4]}, right after open: 30 min seek", far, "ms", 100)
-        row(f"  mpv, the same 5 s step", f"{name} mpv 5 s", "ms")
-        row(f"  mpv, the same 30 min seek", f"{name} mpv 30 min", "ms")
-        ratios = [f / n if max(f, n) < float("inf") else float("inf")
-                  for f, n in zip(figures.values[far], figures.values[near])]
-        figures.values[f"{name} ratio"] = ratios
-        row(f"60 min {name[5:-4]}: 30 min seek vs 5 s step", f"{name} ratio", "x", 1.5)
+        figures.values[f"{name} ratio"] = [f / n if max(f, n) < inf else inf
+                                           for f, n in zip(figures.values[far], figures.values[near])]
+        kind = name[5:-4]
+        row(f"60 min {kind} just opened: 5 s step", near, "ms", mpv=f"{name} mpv 5 s")
+        row(f"60 min {kind} just opened: 30 min seek", far, "ms", mpv=f"{name} mpv 30 min", target=100)
+        row(f"60 min {kind} just opened: 30 min vs 5 s", f"{name} ratio", "x", target=1.5)
 
-    heads = ("figure", "median", f"range ({rounds} rounds)", "", "target", "")
-    widths = [max(len(str(r[i])) for r in rows + [heads]) for i in range(len(heads))]
-    print("| " + " | ".join(h.ljust(w) for h, w in zip(heads, widths) if w) + " |")
-    print("|" + "|".join("-" * (w + 2) for w in widths if w) + "|")
+    heads = ("figure", "player", f"range, {rounds} rounds", "mpv", "ratio", "target", "")
+    widths = [max(len(r[i]) for r in rows + [heads]) for i in range(len(heads))]
+    print("| " + " | ".join(h.ljust(w) for h, w in zip(heads, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
-        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths) if w) + " |")
+        print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
 
 # --------------------------------------------------------------------------
 
 
 def main():
+    global MONITOR_MS
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build_dir", help="the build folder that holds tunewhirl, e.g. build/dev")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--monitor-ms", type=int, default=MONITOR_MS, help="parec's latency while timing")
     parser.add_argument("--only", choices=("cost", "latency", "seek"), action="append",
                         help="run only these parts (repeatable)")
     args = parser.parse_args()
+    MONITOR_MS = args.monitor_ms
 
     program = Path(args.build_dir).resolve() / "tunewhirl"
     if not program.is_file():
