@@ -6,7 +6,9 @@ plays through a private PulseAudio server with a null sink; mpv plays the same
 song in the same seconds on a second private server. CPU, wakeups and peak
 memory come from /proc. Latencies are heard at the sink's monitor (parec),
 which runs only while timing: a monitor reader costs the server about as much
-as a player does.
+as a player does. A latency runs from just before xdotool sends the input to
+the first 10 ms blocks at the monitor that show the answer (sound, silence, the
+other tone, a lower level), so it includes starting xdotool, a few ms.
 
 Usage: python3 bench/player_cost.py BUILD_DIR [--rounds N] [--only cost|latency|seek]
                                               [--monitor-ms MS]
