@@ -375,34 +375,53 @@ class Player:
         end(self.process)
 
 
-def start_mpv(song, server, *options):
-    return spawn(["mpv", "--no-config", "--ao=pulse", "--no-video", "--really-quiet", *options, str(song)],
-                 env=server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+class Mpv:
+    """mpv playing a file on a server, driven through its command socket."""
 
+    def __init__(self, song, server, root):
+        self.control = Path(root) / "mpv.socket"
+        self.control.unlink(missing_ok=True)
+        self.process = spawn(["mpv", "--no-config", "--ao=pulse", "--no-video", "--really-quiet",
+                              f"--input-ipc-server={self.control}", str(song)],
+                             env=server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self.control.exists, 10, "mpv's command socket")
+        self.connection = socket.socket(socket.AF_UNIX)
+        self.connection.connect(str(self.control))
+        self.replies = self.connection.makefile("r")
+        wait_until(self.playing, 10, "mpv to play")
 
-def mpv_seek(song, server, monitor, root, seek):
-    """mpv's time to sound after a seek sent on its command socket as soon as it
-    plays the file, as the yardstick of the player's."""
-    control = Path(root) / "mpv.socket"
-    mpv = start_mpv(song, server, f"--input-ipc-server={control}")
-    wait_until(control.exists, 10, "mpv's command socket")
-    with socket.socket(socket.AF_UNIX) as connection:
-        connection.connect(str(control))
-        replies = connection.makefile("r")
+    def playing(self):
+        """Whether the file is open: a seek sent before then fails."""
+        if self.process.poll() is not None:
+            fail("mpv ended at once")
+        self.connection.sendall(b'{"command": ["get_property", "playback-time"], "request_id": 1}\n')
+        while True:
+            reply = json.loads(self.replies.readline())
+            if reply.get("request_id") == 1:
+                return reply.get("error") == "success"
 
-        def playing():  # a seek sent before the file is open fails
-            connection.sendall(b'{"command": ["get_property", "playback-time"], "request_id": 1}\n')
-            while True:
-                reply = json.loads(replies.readline())
-                if reply.get("request_id") == 1:
-                    return reply.get("error") == "success"
-
-        wait_until(playing, 10, "mpv to play")
+    def send(self, *command):
+        """Sends a command; returns the moment just before."""
         t0 = time.monotonic()
-        connection.sendall(f'{{"command": ["seek", {seek}]}}\n'.encode())
-        ms = monitor.wait_for(t0, high_tone, timeout=4.0)
-    end(mpv)
-    control.unlink(missing_ok=True)
+        self.connection.sendall((json.dumps({"command": list(command)}) + "\n").encode())
+        return t0
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def quit(self):
+        self.connection.close()
+        end(self.process)
+        self.control.unlink(missing_ok=True)
+
+
+def mpv_seek(song, server, monitor, root, *seek):
+    """mpv's time to sound after a seek sent as soon as it plays the file, as the
+    yardstick of the player's."""
+    mpv = Mpv(song, server, root)
+    ms = monitor.wait_for(mpv.send("seek", *seek), high_tone, timeout=4.0)
+    mpv.quit()
     return ms
 
 
@@ -425,11 +444,9 @@ def cost_round(figures, program, display, ours, theirs, root):
     cpu, wakeups = sample([player.pid], STATE)[player.pid]
     figures.add("loaded", cpu, wakeups)
 
-    mpv = start_mpv(song, theirs)
     player.double_click_file()
+    mpv = Mpv(song, theirs, root)
     time.sleep(SETTLE)
-    if mpv.poll() is not None:
-        fail("mpv ended at once")
     if not ours.has_stream():
         fail("the player plays, but not through its sound server (did it fall back to its silent output?)")
     got = sample([player.pid, ours.pid, mpv.pid, theirs.pid], STEADY)
@@ -448,11 +465,14 @@ def cost_round(figures, program, display, ours, theirs, root):
     figures.put("RSS MB", rss)
     figures.put("mpv RSS MB", mpv_rss)
     figures.put("RSS vs mpv", rss / mpv_rss)
-    end(mpv)
 
     player.press("pause")
+    mpv.send("set_property", "pause", True)
     time.sleep(SETTLE)
-    figures.add("paused", *sample([player.pid], STATE)[player.pid])
+    got = sample([player.pid, mpv.pid], STATE)
+    figures.add("paused", *got[player.pid])
+    figures.add("mpv paused", *got[mpv.pid])
+    mpv.quit()
     player.press("play")
     time.sleep(0.5)
     player.press("stop")
@@ -502,8 +522,8 @@ def seek_round(figures, program, display, ours, theirs, root):
     so only audio from the new position sounds."""
     for name in ("seek-cbr128.mp3", "seek-vbr-xing.mp3"):
         monitor = Monitor(theirs)
-        figures.latency(f"{name} mpv 30 min", mpv_seek(FIXTURES / name, theirs, monitor, root, '"1800", "absolute"'))
-        figures.latency(f"{name} mpv 5 s", mpv_seek(FIXTURES / name, theirs, monitor, root, '"5", "relative"'))
+        figures.latency(f"{name} mpv 30 min", mpv_seek(FIXTURES / name, theirs, monitor, root, 1800, "absolute"))
+        figures.latency(f"{name} mpv 5 s", mpv_seek(FIXTURES / name, theirs, monitor, root, 5, "relative"))
         monitor.stop()
 
         player = Player(program, FIXTURES / name, display, ours, root)
@@ -575,8 +595,8 @@ def table(figures, rounds):
     row("playing: wakeups of its sound server", "playing server wakeups", "/s", 1, "mpv server wakeups")
     row("peak RSS", "RSS MB", "MB", 1, "mpv RSS MB", "RSS vs mpv", 0.75)
     for state in ("loaded", "paused", "stopped"):
-        row(f"{state}: wakeups", f"{state} wakeups", "/s", target=3)
-        row(f"{state}: CPU", f"{state} CPU", "%", 100)
+        row(f"{state}: wakeups", f"{state} wakeups", "/s", mpv=f"mpv {state} wakeups", target=3)
+        row(f"{state}: CPU", f"{state} CPU", "%", 100, mpv=f"mpv {state} CPU")
     row("first sound after double click", "first sound after double click", "ms", target=200)
     row("first sound after play", "first sound after play", "ms", target=200)
     row("silence after pause", "silence after pause", "ms", target=150)
