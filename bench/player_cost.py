@@ -21,6 +21,7 @@ import json
 import os
 import shutil
 import signal
+import select
 import socket
 import statistics
 import struct
@@ -276,6 +277,8 @@ def high_tone(rms, crossings):
 
 
 class Display:
+    """A private X server on the first free display number, which it names itself."""
+
     def __init__(self):
         read, write = os.pipe()
         self.process = spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -284,6 +287,8 @@ class Display:
         number = b""
         deadline = time.monotonic() + 10
         while not number.endswith(b"\n") and time.monotonic() < deadline:
+            if not select.select([read], [], [], max(deadline - time.monotonic(), 0))[0]:
+                break
             chunk = os.read(read, 16)
             if not chunk:
                 break
