@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   lame sox libsox-fmt-mp3
   desktop-file-utils time python3
+  # the whole-program benchmark: private sound servers, their monitor, mpv beside us
+  pulseaudio pulseaudio-utils mpv
   # runtime of the player on a desktop
   qt6-qpa-plugins
 )
