@@ -2,6 +2,7 @@
 
 // Fakes the player window's tests build the real window around.
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -108,6 +109,7 @@ class RecordingStarter final : public forms::ProgramStarter {
  public:
   std::vector<QString> tried;  // program and arguments, joined by blanks
   std::vector<bool> results;   // what each start answers; false once empty
+  std::vector<QString> installed{"alsamixer"};  // programs found on the search path
 
   bool startDetached(const QString& program, const QStringList& arguments) override {
     tried.push_back((QStringList{program} + arguments).join(' '));
@@ -115,6 +117,9 @@ class RecordingStarter final : public forms::ProgramStarter {
     const bool ok = results.front();
     results.erase(results.begin());
     return ok;
+  }
+  bool isInstalled(const QString& program) override {
+    return std::find(installed.begin(), installed.end(), program) != installed.end();
   }
 };
 
