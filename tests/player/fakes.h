@@ -148,9 +148,11 @@ class TempFolder {
   std::string path_;
 };
 
-// The window and its fakes, with timers that tick only when a test fires them.
+// The window and its fakes, with timers that tick only when a test fires them
+// (or, with manualTimers false, by themselves once a second).
 struct Window {
-  explicit Window(const std::string& folder, int startVolume = 0, player::MediaComponent* media = nullptr);
+  explicit Window(const std::string& folder, int startVolume = 0, player::MediaComponent* media = nullptr,
+                  bool manualTimers = true);
 
   ScriptedComponent component;
   ScriptedBoxes boxes;
