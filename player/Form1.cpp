@@ -162,7 +162,7 @@ void Form1::createControls() {
 
   Check1 = new QCheckBox("Random", client);
   Check1->setObjectName("Check1");
-  forms::setColours(Check1, forms::kGreen, forms::kBlack);
+  forms::setCheckBoxColours(Check1, forms::kGreen, forms::kBlack);
   Check1->setGeometry(forms::twipsRect(4080, 5280, 1575, 255));
 
   Command11 = textButton(client, "Command11", "Open", forms::twipsRect(5760, 5280, 1215, 375));

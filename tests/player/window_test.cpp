@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,46 @@ TEST(PlayerWindow, TextsColoursAndPicturesAtStart) {
   }
   for (auto* button : {f.Command8, f.Command9, f.Command10}) EXPECT_EQ(button->iconSize(), QSize(13, 13));
   EXPECT_FALSE(f.Image1->pixmap().isNull());
+}
+
+// What the user sees of "Random" on the black form, checked or not and without
+// the focus: a light box inside a frame, a dark mark when checked, the caption green.
+TEST(PlayerWindow, RandomShowsItsBoxOnTheBlackForm) {
+  TempFolder folder;
+  Window w(folder.path());
+  auto& f = *w.form;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  ASSERT_FALSE(f.Check1->hasFocus());
+  QStyleOptionButton option;
+  option.initFrom(f.Check1);
+  const QRect box = f.Check1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, f.Check1)
+                        .translated(f.Check1->pos());
+  const QRect caption = f.Check1->geometry().adjusted(box.right() - f.Check1->x() + 1, 0, 0, 0);
+  auto darkest = [](const QImage& image, QRect area) {
+    int least = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) least = std::min(least, image.pixelColor(x, y).lightness());
+    }
+    return least;
+  };
+  for (bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    f.Check1->setChecked(checked);
+    const QImage shot = f.centralWidget()->grab().toImage();
+    const QRect inside = box.adjusted(3, 3, -3, -3);
+    EXPECT_GT(shot.pixelColor(inside.topLeft()).lightness(), 200) << "a light box";
+    EXPECT_GT(shot.pixelColor(box.left(), box.center().y()).lightness(), 60) << "its frame shows on black";
+    EXPECT_LT(shot.pixelColor(box.left(), box.center().y()).lightness(), shot.pixelColor(inside.topLeft()).lightness())
+        << "the frame is darker than the box";
+    EXPECT_EQ(darkest(shot, inside) < 128, checked) << "the mark, only when checked";
+    bool green = false;
+    for (int y = caption.top(); y <= caption.bottom() && !green; ++y) {
+      for (int x = caption.left(); x <= caption.right() && !green; ++x) green = shot.pixelColor(x, y) == QColor(0, 255, 0);
+    }
+    EXPECT_TRUE(green) << "the caption is green";
+    EXPECT_EQ(shot.pixelColor(caption.right() - 1, caption.top() + 1), QColor(0, 0, 0)) << "on black";
+  }
 }
 
 TEST(PlayerWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
