@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "about/AboutWindows.h"
+#include "forms/CentredPlacement.h"
 #include "forms/DirListBox.h"
 #include "forms/DriveListBox.h"
 #include "forms/FileListBox.h"
@@ -78,6 +79,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
   setTabOrder();
   connectEvents();
   about_ = std::make_unique<about::AboutWindows>(this, services_.boxes);
+  placement_ = new forms::CentredPlacement(this, [this] { return screen(); });
 
   // The client area below the menu bar is the design's, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 
 namespace forms {
+class CentredPlacement;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
@@ -158,6 +159,7 @@ class Form1 : public QMainWindow {
 
   Form1Services services_;
   std::unique_ptr<about::AboutWindows> about_;
+  forms::CentredPlacement* placement_ = nullptr;
   std::vector<QString> waitingWarnings_;
   bool ended_ = false;
 };

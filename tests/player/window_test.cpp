@@ -26,6 +26,15 @@ using namespace testing_support;
 
 namespace {
 
+// The outer window, frame included, in the middle of the screen's free area
+// (the rule the About window follows too).
+void expectCentred(const QWidget& window) {
+  const QRect area = window.screen()->availableGeometry();
+  const QRect outer = window.frameGeometry();
+  EXPECT_EQ(outer.x(), area.x() + (area.width() - outer.width()) / 2);
+  EXPECT_EQ(outer.y(), area.y() + (area.height() - outer.height()) / 2);
+}
+
 struct Place {
   const char* name;
   int left, top, width, height;  // twips
@@ -190,10 +199,21 @@ TEST(PlayerWindow, LoadShowsTheProgramFolderAndCentresTheWindow) {
   EXPECT_EQ(f.File1->Path(), folder.path());
   EXPECT_EQ(f.File1->ListCount(), 2);
   EXPECT_EQ(f.File1->ListIndex(), -1);
-  const QRect screen = f.screen()->geometry();
-  const QRect outer = f.frameGeometry();
-  EXPECT_EQ(outer.x(), (screen.width() - outer.width()) / 2);
-  EXPECT_EQ(outer.y(), (screen.height() - outer.height()) / 2);
+  expectCentred(f);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  expectCentred(f);
+}
+
+// Also when the folder cannot be read and the start-up ends early with a warning.
+TEST(PlayerWindow, TheWindowIsCentredWhenTheProgramFolderCannotBeRead) {
+  TempFolder folder;
+  Window w(folder.file("gone"));
+  ASSERT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  expectCentred(*w.form);
 }
 
 // The three ways to ask for the window to close, each answered Yes, No or Enter.
