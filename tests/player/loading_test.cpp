@@ -206,6 +206,19 @@ namespace {
 // A modal box shown at the first click of a double click would take the second
 // click: the window's warnings of a click wait until the double click is over.
 
+// A person's double click at a point of a list: a click, then the double click,
+// with no box opened in between.
+void doubleClickWithNoBoxBetween(QAbstractItemView* list, int row, const ScriptedBoxes& boxes) {
+  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(boxes.shown.empty()) << "a box at the first click: " << boxes.shown[0].prompt.toStdString();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+bool boxShownAfterwards(const ScriptedBoxes& boxes) {
+  return QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 5000);
+}
+
 TEST(Loading, ADoubleClickStillPlaysWhenTheSoundOutputHasANotice) {
   TempFolder folder({"a.mp3"});
   Window w(folder.path());
@@ -213,13 +226,10 @@ TEST(Loading, ADoubleClickStillPlaysWhenTheSoundOutputHasANotice) {
   w.component.durations[folder.file("a.mp3")] = 10;
   w.component.notice = "No sound device could be opened; playing silently.";
   f.show();
-  const QPoint entry = f.File1->visualItemRect(f.File1->item(0)).center();
-  QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, entry);
-  EXPECT_TRUE(w.boxes.shown.empty()) << "a box at the first click";
-  QTest::mouseDClick(f.File1->viewport(), Qt::LeftButton, {}, entry);
+  doubleClickWithNoBoxBetween(f.File1, 0, w.boxes);
   EXPECT_EQ(w.component.count("play"), 1);
   EXPECT_EQ(transportStates(f), "off on on on off");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.shown.empty(); }, 5000));
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
   EXPECT_EQ(w.boxes.shown[0].prompt, "No sound device could be opened; playing silently.");
   EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
 }
@@ -239,15 +249,11 @@ TEST(Lists, TheUserCanLeaveAFolderThatHasGone) {
   ASSERT_EQ(f.File1->Path(), gone);
   std::filesystem::remove_all(gone);
 
-  const int parent = f.Dir1->openRow() - 1;
-  const QPoint entry = f.Dir1->visualItemRect(f.Dir1->item(parent)).center();
-  QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
-  EXPECT_TRUE(w.boxes.shown.empty()) << "a box at the first click";
-  QTest::mouseDClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
+  doubleClickWithNoBoxBetween(f.Dir1, f.Dir1->openRow() - 1, w.boxes);  // the parent
   EXPECT_EQ(f.Dir1->Path(), program.path());
   EXPECT_EQ(f.File1->Path(), program.path());
   EXPECT_EQ(f.File1->ListCount(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.shown.empty(); }, 5000));
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
   EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
 }
@@ -271,7 +277,7 @@ TEST(Lists, ADriveThatCannotBeOpenedGoesBackAndWarns) {
   EXPECT_EQ(f.Drive1->Drive(), drive);
   EXPECT_EQ(f.Dir1->Path(), program.path());
   EXPECT_EQ(f.File1->Path(), program.path());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.shown.empty(); }, 5000));
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
   EXPECT_EQ(w.boxes.shown.size(), 1u);
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("usb"));
 }
