@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyleHints>
