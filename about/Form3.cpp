@@ -3,16 +3,15 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include "ClickLabel.h"
 #include "Credits.h"
+#include "forms/CentredPlacement.h"
 #include "forms/Look.h"
 #include "forms/Twips.h"
 
@@ -58,7 +57,9 @@ Form3::Form3(QWidget* playerWindow, forms::MessageBoxes& boxes)
   setFixedSize(forms::twipsSize(kClientWidth, kClientHeight));
 
   createControls();
-  centreOnScreen();
+  // Centred on the player window's screen, by the same rule as the player window.
+  placement_ = new forms::CentredPlacement(this, [this] { return player_ ? player_->screen() : nullptr; });
+  placement_->centre();
 }
 
 void Form3::createControls() {
@@ -99,17 +100,6 @@ void Form3::createControls() {
   connect(Label3_, &ClickLabel::Click, this, &Form3::Label3_Click);
 }
 
-// Centres the outer window (with its frame, where the system has told its size
-// already) on the player window's screen.
-void Form3::centreOnScreen() {
-  QScreen* screen = player_ ? player_->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
-}
-
 void Form3::Command1_Click() {
   if (player_) {
     player_->show();
@@ -137,16 +127,6 @@ void Form3::openMailLink(const QString& address) {
 void Form3::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), forms::kBlack);
-}
-
-void Form3::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // The frame's size may be known only now that the window exists on the
-  // screen; later showings keep the place the window had.
-  if (!placed_) {
-    placed_ = true;
-    centreOnScreen();
-  }
 }
 
 void Form3::closeEvent(QCloseEvent* event) {

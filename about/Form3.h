@@ -8,6 +8,10 @@
 class QLabel;
 class QPushButton;
 
+namespace forms {
+class CentredPlacement;
+}
+
 namespace about {
 
 class ClickLabel;
@@ -37,17 +41,15 @@ class Form3 : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void createControls();
-  void centreOnScreen();
   void openMailLink(const QString& address);
 
   QPointer<QWidget> player_;
   forms::MessageBoxes& boxes_;
-  bool placed_ = false;  // centred with its frame at the first showing
+  forms::CentredPlacement* placement_ = nullptr;  // centred until shown and framed
 
   QLabel* Image1_ = nullptr;
   QLabel* Label1_ = nullptr;

@@ -1,14 +1,11 @@
 #include "DirListBox.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
 
-#include "MessageBoxes.h"
 #include "RuntimeError.h"
 
 namespace forms {
@@ -67,8 +64,9 @@ void DirListBox::setPath(const std::string& path) {
   }
   Listing previous = std::exchange(listing_, std::move(next));
   display(listing_);
+  if (!changeHandler_) return;
   try {
-    emit Change();
+    changeHandler_();
   } catch (...) {
     listing_ = std::move(previous);
     display(listing_);
@@ -122,6 +120,8 @@ void DirListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
+void DirListBox::setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+
 // The user's open: an error cannot go up through Qt's event handling, so it is
 // reported here and the list shows the folder it still has open.
 void DirListBox::openEntry(int row) {
@@ -131,17 +131,8 @@ void DirListBox::openEntry(int row) {
     setPath(target);
   } catch (const RuntimeError& error) {
     setCurrentRow(listing_.openRow);
-    reportOpenFailure(error);
+    emit OpenFailed(error.number(), QString::fromStdString(error.what()));
   }
-}
-
-void DirListBox::reportOpenFailure(const RuntimeError& error) {
-  const QString text = QString::fromStdString(error.what());
-  if (isSignalConnected(QMetaMethod::fromSignal(&DirListBox::OpenFailed))) {
-    emit OpenFailed(error.number(), text);
-    return;
-  }
-  QtMessageBoxes().show(this, text, kExclamation, QGuiApplication::applicationDisplayName());
 }
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,13 @@
 
 namespace forms {
 
-class RuntimeError;
-
 // The folder list: the open folder's parents from the root down, the open folder
 // itself, then its subfolders. A double click (or Enter) on an entry opens that
 // folder; a single click selects it and raises Click.
 //
-// Change is raised whenever Path changes, by the user or by code, nested inside
-// the change.
+// The change handler runs whenever Path changes, by the user or by code, nested
+// inside the change. It is a plain call, not a signal, because it may fail: an
+// error it throws undoes the change on its way back to the code that set Path.
 class DirListBox : public QListWidget {
   Q_OBJECT
 
@@ -28,10 +28,14 @@ class DirListBox : public QListWidget {
   // that was open; setting the open folder again raises no Change (it reads the
   // folder afresh). A relative path is taken from the process's current folder;
   // ".." is resolved on the text, so a folder reached through a symlink keeps
-  // the path it was reached by. When a Change handler throws, the list goes back
-  // to the folder it had and the error goes on to the caller.
+  // the path it was reached by. When the change handler throws, the list goes
+  // back to the folder it had and the error goes on to the caller.
   const std::string& Path() const { return listing_.path; }
   void setPath(const std::string& path);
+
+  // The list's Change event: runs after each change of Path. It may throw
+  // RuntimeError to refuse the change (see setPath).
+  void setChangeHandler(std::function<void()> handler);
 
   // The folder that entry i opens, as raw bytes.
   const std::string& entryPath(int index) const { return listing_.entryPaths.at(static_cast<size_t>(index)); }
@@ -39,11 +43,10 @@ class DirListBox : public QListWidget {
   int openRow() const { return listing_.openRow; }
 
  signals:
-  void Change();
   void Click();
-  // A folder the user tried to open (double click or Enter) could not be opened;
-  // the list stays at the folder it had. With nothing connected, the list shows
-  // the text in a warning box itself.
+  // A folder the user tried to open (double click or Enter) could not be opened,
+  // or the change handler refused it; the list stays at the folder it had. The
+  // list shows no message itself: the window reports the failure.
   void OpenFailed(int number, const QString& text);
 
  protected:
@@ -60,10 +63,10 @@ class DirListBox : public QListWidget {
   Listing read(const std::string& path) const;
   void display(const Listing& listing);
   void openEntry(int row);
-  void reportOpenFailure(const RuntimeError& error);
 
   Listing listing_;
   NameOrder order_;
+  std::function<void()> changeHandler_;
 };
 
 }  // namespace forms

@@ -2,15 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QGuiApplication>
-#include <QMetaMethod>
 #include <algorithm>
 #include <iterator>
 #include <fstream>
 #include <sstream>
 
 #include "FolderReader.h"
-#include "MessageBoxes.h"
 #include "RuntimeError.h"
 
 namespace forms {
@@ -97,7 +94,7 @@ DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
     try {
       pick(index);
     } catch (const RuntimeError& error) {
-      reportOpenFailure(error);
+      emit OpenFailed(error.number(), QString::fromStdString(error.what()));
     }
   });
 }
@@ -147,22 +144,15 @@ void DriveListBox::choose(int index) {
 void DriveListBox::pick(int index) {
   const int previous = chosen_;
   choose(index);
-  if (index == previous) return;
+  if (index == previous || !changeHandler_) return;
   try {
-    emit Change();
+    changeHandler_();
   } catch (...) {
     choose(previous);
     throw;
   }
 }
 
-void DriveListBox::reportOpenFailure(const RuntimeError& error) {
-  const QString text = QString::fromStdString(error.what());
-  if (isSignalConnected(QMetaMethod::fromSignal(&DriveListBox::OpenFailed))) {
-    emit OpenFailed(error.number(), text);
-    return;
-  }
-  QtMessageBoxes().show(this, text, kExclamation, QGuiApplication::applicationDisplayName());
-}
+void DriveListBox::setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
 }  // namespace forms

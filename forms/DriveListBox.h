@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QComboBox>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace forms {
 
-class RuntimeError;
-
 // A drop-down of this machine's drives: the mounted file systems a user would
 // call drives (the root and mounted volumes, without the pseudo file systems).
-// Change is raised when the user picks another drive.
+// The change handler runs when the user picks another drive; it is a plain call,
+// not a signal, because it may fail and the failure undoes the pick.
 //
 // The list is read from /proc/self/mounts at creation and again each time the
 // drop-down opens, so a volume mounted meanwhile shows up.
@@ -25,9 +25,12 @@ class DriveListBox : public QComboBox {
   // The chosen drive's root folder, as raw bytes ("/", "/media/usb").
   std::string Drive() const;
   // Chooses a drive by its root folder, as the user would (raises Change when it
-  // differs). Any folder chooses the drive that holds it. When a Change handler
-  // throws, the choice goes back to the drive it had and the error goes on.
+  // differs). Any folder chooses the drive that holds it. When the change
+  // handler throws, the choice goes back to the drive it had and the error goes on.
   void setDrive(const std::string& root);
+
+  // The list's Change event. It may throw RuntimeError to refuse the drive.
+  void setChangeHandler(std::function<void()> handler);
 
   // Rebuilds the list from a mount table in the form of /proc/self/mounts
   // (mount points that are not folders are left out). The chosen drive stays
@@ -35,10 +38,9 @@ class DriveListBox : public QComboBox {
   void readMounts(std::string_view mountTable);
 
  signals:
-  void Change();
-  // The user picked a drive and its Change handler failed with this error; the
-  // list has gone back to the drive it had. With nothing connected, the list
-  // shows the text in a warning box itself.
+  // The user picked a drive and the change handler failed with this error; the
+  // list has gone back to the drive it had. The list shows no message itself:
+  // the window reports the failure.
   void OpenFailed(int number, const QString& text);
 
  protected:
@@ -47,11 +49,11 @@ class DriveListBox : public QComboBox {
  private:
   void choose(int index);
   void pick(int index);
-  void reportOpenFailure(const RuntimeError& error);
   int indexHolding(const std::string& path) const;
 
   std::vector<std::string> roots_;
   int chosen_ = -1;
+  std::function<void()> changeHandler_;
 };
 
 // The roots of the drives in a mount table, "/" first and always present, the

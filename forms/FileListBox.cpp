@@ -1,6 +1,10 @@
 #include "FileListBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <iterator>
 
 #include "RuntimeError.h"
 
@@ -29,6 +33,20 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
 void FileListBox::mousePressEvent(QMouseEvent* event) {
   rowAtPress_ = ListIndex();
   QListWidget::mousePressEvent(event);
+}
+
+// With nothing selected Qt still keeps a current row (0 once the list has the
+// focus), so its first move would go from there. A list box starts from "no
+// entry": the first move selects the first entry, End the last.
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+  static constexpr int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  const bool move = std::find(std::begin(kMoves), std::end(kMoves), event->key()) != std::end(kMoves);
+  if (move && ListIndex() < 0 && count() > 0) {
+    setCurrentRow(event->key() == Qt::Key_End ? count() - 1 : 0, QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
 }
 
 void FileListBox::setPattern(const QString& pattern) {
@@ -93,6 +111,14 @@ void FileListBox::setListIndex(int index) {
 void FileListBox::onSelectionChanged() {
   if (selectingFromCode_) return;
   const int row = ListIndex();
+  if (row < 0 && selectedRow_ >= 0) {
+    // The user cannot clear the selection (Ctrl+click, Ctrl+Space): only code
+    // selects no entry.
+    selectingFromCode_ = true;
+    setCurrentRow(selectedRow_, QItemSelectionModel::ClearAndSelect);
+    selectingFromCode_ = false;
+    return;
+  }
   if (row == selectedRow_) return;
   selectedRow_ = row;
   if (row >= 0) emit Click();

@@ -18,6 +18,10 @@ namespace forms {
 // code setting ListIndex (raised at once, nested inside the set); DblClick on a
 // double click. Setting Path raises neither. Selecting the entry that is already
 // selected raises no Click.
+//
+// Only code selects no entry (Path set, ListIndex -1): the user cannot clear the
+// selection. From no entry, the first move by keyboard selects the first entry
+// (End the last one).
 class FileListBox : public QListWidget {
   Q_OBJECT
 
@@ -57,6 +61,7 @@ class FileListBox : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void reload(const std::string& path, const QString& pattern);

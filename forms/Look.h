@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QCheckBox;
 class QWidget;
 
 namespace forms {
@@ -17,6 +18,10 @@ QColor buttonTextColour();
 
 // Sets a widget's text and background colours and makes it paint its background.
 void setColours(QWidget* widget, const QColor& text, const QColor& background);
+
+// As setColours for the caption and background of a check box; its box keeps
+// the application's colours, so it shows on any background.
+void setCheckBoxColours(QCheckBox* box, const QColor& text, const QColor& background);
 
 // The bold 8.25-point sans-serif face of the labels and the drive and folder lists.
 QFont boldLabelFont();

@@ -8,7 +8,11 @@ Timer::Timer(QObject* parent) : QObject(parent) {
 }
 
 void Timer::setInterval(int milliseconds) {
-  interval_ = milliseconds < 0 ? 0 : milliseconds;
+  const int interval = milliseconds < 0 ? 0 : milliseconds;
+  // The same interval again keeps the count that runs: code that re-arms a
+  // one-shot at every tick of another timer must not keep it from ever firing.
+  if (interval == interval_) return;
+  interval_ = interval;
   restart();
 }
 

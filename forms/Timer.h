@@ -17,7 +17,8 @@ class Timer : public QObject {
   explicit Timer(QObject* parent = nullptr);
 
   int Interval() const { return interval_; }
-  // Setting a new interval restarts the count from now; 0 stops the ticks.
+  // Setting another interval restarts the count from now; 0 stops the ticks.
+  // Setting the interval the timer has already leaves its count running.
   void setInterval(int milliseconds);
 
   bool Enabled() const { return enabled_; }

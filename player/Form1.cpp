@@ -5,14 +5,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleHints>
+#include <QTimer>
+#include <algorithm>
 
 #include "about/AboutWindows.h"
+#include "forms/CentredPlacement.h"
 #include "forms/DirListBox.h"
 #include "forms/DriveListBox.h"
 #include "forms/FileListBox.h"
@@ -74,6 +79,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
   setTabOrder();
   connectEvents();
   about_ = std::make_unique<about::AboutWindows>(this, services_.boxes);
+  placement_ = new forms::CentredPlacement(this, [this] { return screen(); });
 
   // The client area below the menu bar is the design's, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -162,7 +168,7 @@ void Form1::createControls() {
 
   Check1 = new QCheckBox("Random", client);
   Check1->setObjectName("Check1");
-  forms::setColours(Check1, forms::kGreen, forms::kBlack);
+  forms::setCheckBoxColours(Check1, forms::kGreen, forms::kBlack);
   Check1->setGeometry(forms::twipsRect(4080, 5280, 1575, 255));
 
   Command11 = textButton(client, "Command11", "Open", forms::twipsRect(5760, 5280, 1215, 375));
@@ -217,19 +223,28 @@ void Form1::connectEvents() {
   on(oprog, &QAction::triggered, &Form1::oprog_Click);
 
   // A folder that cannot be opened goes back to the list that was asked to open
-  // it: the list returns to the folder it had and reports the failure, so the
-  // three lists stay in step.
-  auto onList = [this](auto* sender, auto signal, void (Form1::*handler)()) {
-    connect(sender, signal, this, [this, handler] {
-      if (!ended_) (this->*handler)();
-    });
-  };
-  onList(Drive1, &forms::DriveListBox::Change, &Form1::Drive1_Change);
-  onList(Dir1, &forms::DirListBox::Change, &Form1::Dir1_Change);
-  auto warn = [this](int, const QString& text) { showWarning(text, windowTitle()); };
+  // it: the change handlers' errors travel back through the lists (plain calls,
+  // no signals), each list returns to the folder it had, and the list the user
+  // acted on reports the failure, so the three lists stay in step. The warning
+  // waits for the end of a double click, so that the user can still open
+  // another folder when the open one has gone.
+  Drive1->setChangeHandler([this] {
+    if (!ended_) Drive1_Change();
+  });
+  Dir1->setChangeHandler([this] {
+    if (!ended_) Dir1_Change();
+  });
+  auto warn = [this](int, const QString& text) { showWarningAfterClicks(text, windowTitle()); };
   connect(Drive1, &forms::DriveListBox::OpenFailed, this, warn);
   connect(Dir1, &forms::DirListBox::OpenFailed, this, warn);
-  on(Dir1, &forms::DirListBox::Click, &Form1::Dir1_Click);
+  connect(Dir1, &forms::DirListBox::Click, this, [this] {
+    if (ended_) return;
+    try {
+      Dir1_Click();
+    } catch (const std::exception& error) {
+      showWarningAfterClicks(QString::fromStdString(error.what()), windowTitle());
+    }
+  });
   on(Command11, &QPushButton::clicked, &Form1::Command11_Click);
 
   on(File1, &forms::FileListBox::Click, &Form1::File1_Click);
@@ -284,9 +299,19 @@ void Form1::showWarning(const QString& text, const QString& title) {
   services_.boxes.show(this, text, forms::kExclamation + forms::kOkOnly, title);
 }
 
+void Form1::showWarningAfterClicks(const QString& text, const QString& title) {
+  if (std::find(waitingWarnings_.begin(), waitingWarnings_.end(), text) != waitingWarnings_.end()) return;
+  waitingWarnings_.push_back(text);
+  QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this, text, title] {
+    waitingWarnings_.erase(std::find(waitingWarnings_.begin(), waitingWarnings_.end(), text));
+    if (!ended_) showWarning(text, title);
+  });
+}
+
+// The notice comes with a load, which may be the first click of a double click.
 void Form1::showOutputNotice() {
   const std::string notice = Mp1.takeOutputNotice();
-  if (!notice.empty()) showWarning(QString::fromStdString(notice), windowTitle());
+  if (!notice.empty()) showWarningAfterClicks(QString::fromStdString(notice), windowTitle());
 }
 
 void Form1::endProgram() {

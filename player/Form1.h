@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -12,6 +13,7 @@ class QMenu;
 class QPushButton;
 
 namespace forms {
+class CentredPlacement;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
@@ -144,6 +146,10 @@ class Form1 : public QMainWindow {
   void load(bool andPlay);
   void stepFiveSeconds(int direction);
   void showWarning(const QString& text, const QString& title);
+  // Shows the warning once a double click that may be under way is over: a box
+  // shown at its first click would take its second one. The same text waiting
+  // already is not shown twice.
+  void showWarningAfterClicks(const QString& text, const QString& title);
   void showOutputNotice();
   void endProgram();
 
@@ -153,6 +159,8 @@ class Form1 : public QMainWindow {
 
   Form1Services services_;
   std::unique_ptr<about::AboutWindows> about_;
+  forms::CentredPlacement* placement_ = nullptr;
+  std::vector<QString> waitingWarnings_;
   bool ended_ = false;
 };
 

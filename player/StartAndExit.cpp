@@ -1,10 +1,9 @@
 // Start-up and the ways of leaving the program.
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "about/AboutWindows.h"
+#include "forms/CentredPlacement.h"
 #include "forms/FileListBox.h"
 #include "forms/MessageBoxes.h"
 #include "forms/Slider.h"
@@ -21,12 +20,10 @@ void Form1::Form1_Load() {
 
   File1->setPath(services_.programFolder);
 
-  // Centre the outer window (frame, title and menu bar included) on the screen.
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QSize outer = frameGeometry().size();
-  const QRect area = screen->geometry();
-  move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+  // The outer window (frame, title and menu bar included) on the screen's free
+  // area. It is centred again when first shown, also when the folder above
+  // could not be read and ended this handler early.
+  placement_->centre();
 }
 
 void Form1::Form1_Unload(int& cancel) {

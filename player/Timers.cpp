@@ -35,7 +35,9 @@ void Form1::Timer2_Timer() {
     // made before "Random" was checked.
     const float pick = std::floor(services_.random.next() * static_cast<float>(n));
     File1->setListIndex(File1->ListIndex() + 1);
-    if (Check1->isChecked()) File1->setListIndex(static_cast<int16_t>(pick));
+    // The pick is an index of the whole list, however long: r below 1 keeps
+    // r x n below n also in single precision.
+    if (Check1->isChecked()) File1->setListIndex(static_cast<int>(pick));
     Command1_Click();
   }
   Timer2->setInterval(0);

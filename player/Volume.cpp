@@ -41,9 +41,13 @@ void Form1::volumen_Click() {
 }
 
 void Form1::ads_Click() {
-  // The desktop's volume control first, then the terminal mixer.
+  // The desktop's volume control first, then the terminal mixer. A terminal
+  // starts whether or not its command exists, so the mixer is looked for first.
   if (services_.starter.startDetached("pavucontrol", {})) return;
-  if (services_.starter.startDetached("x-terminal-emulator", {"-e", "alsamixer"})) return;
+  if (services_.starter.isInstalled("alsamixer") &&
+      services_.starter.startDetached("x-terminal-emulator", {"-e", "alsamixer"})) {
+    return;
+  }
   showWarning("No volume mixer could be started: neither pavucontrol nor alsamixer "
               "(in x-terminal-emulator) is available.",
               windowTitle());

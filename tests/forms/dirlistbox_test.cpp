@@ -90,7 +90,7 @@ TEST_F(DirListBoxTest, TheRootHasNoParents) {
 
 TEST_F(DirListBoxTest, SettingPathRaisesChangeNestedInside) {
   std::vector<std::string> seen;
-  QObject::connect(&dir, &DirListBox::Change, [&] { seen.push_back(dir.Path()); });
+  dir.setChangeHandler([&] { seen.push_back(dir.Path()); });
   dir.setPath(tree.path("music"));
   EXPECT_EQ(seen, std::vector<std::string>{tree.path("music")});
   dir.setPath(tree.path("music") + "/");
@@ -109,7 +109,8 @@ class DirListBoxErrors : public DirListBoxTest, public ::testing::WithParamInter
 TEST_P(DirListBoxErrors, ThrowAndKeepTheOpenFolder) {
   dir.setPath(tree.path("music"));
   const int rows = dir.count();
-  QSignalSpy changes(&dir, &DirListBox::Change);
+  int changes = 0;
+  dir.setChangeHandler([&] { ++changes; });
   try {
     dir.setPath(tree.path(GetParam().path));
     FAIL() << "no error";
@@ -119,7 +120,7 @@ TEST_P(DirListBoxErrors, ThrowAndKeepTheOpenFolder) {
   }
   EXPECT_EQ(dir.Path(), tree.path("music"));
   EXPECT_EQ(dir.count(), rows);
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(changes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DirListBoxErrors,
@@ -144,10 +145,11 @@ TEST_F(DirListBoxTest, UnreadableFolderThrows75) {
 TEST_F(DirListBoxTest, SingleClickSelectsAndRaisesClick) {
   dir.setPath(tree.path("music"));
   QSignalSpy clicks(&dir, &DirListBox::Click);
-  QSignalSpy changes(&dir, &DirListBox::Change);
+  int changes = 0;
+  dir.setChangeHandler([&] { ++changes; });
   QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, centreOf(rowOf("beta")));
   EXPECT_EQ(clicks.count(), 1);
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(changes, 0);
   EXPECT_EQ(dir.Path(), tree.path("music"));
   EXPECT_EQ(dir.currentRow(), rowOf("beta"));
 }
@@ -156,7 +158,7 @@ TEST_F(DirListBoxTest, DoubleClickOpensTheFolder) {
   dir.setPath(tree.path("music"));
   QSignalSpy clicks(&dir, &DirListBox::Click);
   std::vector<std::string> seen;
-  QObject::connect(&dir, &DirListBox::Change, [&] { seen.push_back(dir.Path()); });
+  dir.setChangeHandler([&] { seen.push_back(dir.Path()); });
 
   doubleClick(rowOf("Alpha"));
   EXPECT_EQ(dir.Path(), tree.path("music/Alpha"));
@@ -172,26 +174,28 @@ TEST_F(DirListBoxTest, DoubleClickOpensTheFolder) {
 TEST_F(DirListBoxTest, APersonsDoubleClickOpensOnceAndClicksOnce) {
   dir.setPath(tree.path("music"));
   QSignalSpy clicks(&dir, &DirListBox::Click);
-  QSignalSpy changes(&dir, &DirListBox::Change);
+  int changes = 0;
+  dir.setChangeHandler([&] { ++changes; });
   const QPoint at = centreOf(rowOf("beta"));
   QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, at);
   QTest::mousePress(dir.viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(dir.viewport(), Qt::LeftButton, {}, at);
   QTest::mouseRelease(dir.viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(dir.Path(), tree.path("music/beta"));
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(DirListBoxTest, EnterOpensTheCurrentEntry) {
   dir.setPath(tree.path("music"));
-  QSignalSpy changes(&dir, &DirListBox::Change);
+  int changes = 0;
+  dir.setChangeHandler([&] { ++changes; });
   dir.setFocus();
   QTest::keyClick(&dir, Qt::Key_Down);
   QTest::keyClick(&dir, Qt::Key_Down);
   QTest::keyClick(&dir, Qt::Key_Return);
   EXPECT_EQ(dir.Path(), tree.path("music/10 disc"));
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes, 1);
   QTest::keyClick(&dir, Qt::Key_Up);
   QTest::keyClick(&dir, Qt::Key_Enter);
   EXPECT_EQ(dir.Path(), tree.path("music"));
@@ -218,7 +222,8 @@ TEST_F(DirListBoxTest, AFolderThatCannotBeOpenedByTheUserIsReported) {
   const int beta = rowOf("beta");
   rmdir(tree.path("music/beta").c_str());
   QSignalSpy failures(&dir, &DirListBox::OpenFailed);
-  QSignalSpy changes(&dir, &DirListBox::Change);
+  int changes = 0;
+  dir.setChangeHandler([&] { ++changes; });
 
   doubleClick(beta);
   ASSERT_EQ(failures.count(), 1);
@@ -226,12 +231,12 @@ TEST_F(DirListBoxTest, AFolderThatCannotBeOpenedByTheUserIsReported) {
   EXPECT_TRUE(failures[0][1].toString().contains("music/beta")) << failures[0][1].toString().toStdString();
   EXPECT_EQ(dir.Path(), tree.path("music"));
   EXPECT_EQ(dir.currentRow(), dir.openRow());
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(DirListBoxTest, AChangeHandlersErrorGoesBackAndReachesTheCaller) {
   dir.setPath(tree.path("music"));
-  QObject::connect(&dir, &DirListBox::Change, [] { throw RuntimeError(forms::kPathFileAccessError, "refused"); });
+  dir.setChangeHandler([] { throw RuntimeError(forms::kPathFileAccessError, "refused"); });
   EXPECT_THROW(dir.setPath(tree.path("music/Alpha")), RuntimeError);
   EXPECT_EQ(dir.Path(), tree.path("music"));
   EXPECT_NE(rowOf("Alpha"), -1);

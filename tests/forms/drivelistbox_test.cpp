@@ -97,7 +97,7 @@ TEST_F(DriveListBoxTest, ListsTheMountedFoldersOfATable) {
 TEST_F(DriveListBoxTest, TheUsersPickRaisesChange) {
   drives.readMounts(table);
   std::vector<std::string> seen;
-  QObject::connect(&drives, &DriveListBox::Change, [&] { seen.push_back(drives.Drive()); });
+  drives.setChangeHandler([&] { seen.push_back(drives.Drive()); });
   drives.setFocus();
   QTest::keyClick(&drives, Qt::Key_Down);
   QTest::keyClick(&drives, Qt::Key_Up);
@@ -106,15 +106,16 @@ TEST_F(DriveListBoxTest, TheUsersPickRaisesChange) {
 
 TEST_F(DriveListBoxTest, SetDriveActsAsAPick) {
   drives.readMounts(table);
-  QSignalSpy changes(&drives, &DriveListBox::Change);
+  int changes = 0;
+  drives.setChangeHandler([&] { ++changes; });
   drives.setDrive("/");
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(changes, 0);
   drives.setDrive(tree.path("usb/sub/folder"));
   EXPECT_EQ(drives.Drive(), tree.path("usb"));
   EXPECT_EQ(drives.currentIndex(), 1);
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes, 1);
   drives.setDrive(tree.path("usb") + "/");
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(DriveListBoxTest, TheChosenDriveStaysListedWhenUnmounted) {
@@ -127,7 +128,7 @@ TEST_F(DriveListBoxTest, TheChosenDriveStaysListedWhenUnmounted) {
 
 TEST_F(DriveListBoxTest, APickWhoseHandlerFailsGoesBack) {
   drives.readMounts(table);
-  QObject::connect(&drives, &DriveListBox::Change, [] { throw RuntimeError(forms::kPathNotFound, "not ready"); });
+  drives.setChangeHandler([] { throw RuntimeError(forms::kPathNotFound, "not ready"); });
   QSignalSpy failures(&drives, &DriveListBox::OpenFailed);
 
   drives.setFocus();

@@ -43,3 +43,30 @@ TEST(Timer, ManualTimerTicksOnlyWhenFired) {
 }
 
 }  // namespace
+
+namespace {
+
+// A one-shot that is armed again and again before its time is up still fires:
+// the same interval leaves the count running. Another interval starts it anew.
+TEST(Timer, SettingTheSameIntervalKeepsTheCountRunning) {
+  forms::Timer timer;
+  QSignalSpy ticks(&timer, &forms::Timer::Tick);
+  timer.setInterval(200);
+  QTimer rearm;
+  QObject::connect(&rearm, &QTimer::timeout, [&] { timer.setInterval(200); });
+  rearm.start(20);
+  EXPECT_TRUE(ticks.wait(5000)) << "re-arming with the same interval restarted the count";
+}
+
+TEST(Timer, AnotherIntervalRestartsTheCount) {
+  forms::Timer timer;
+  QSignalSpy ticks(&timer, &forms::Timer::Tick);
+  timer.setInterval(60000);
+  timer.setInterval(5);
+  EXPECT_TRUE(ticks.wait(2000));
+  timer.setInterval(0);
+  timer.setInterval(5);
+  EXPECT_TRUE(ticks.wait(2000)) << "armed again after idle";
+}
+
+}  // namespace

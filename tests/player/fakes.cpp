@@ -17,7 +17,7 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-Window::Window(const std::string& folder, int startVolume, player::MediaComponent* media) {
+Window::Window(const std::string& folder, int startVolume, player::MediaComponent* media, bool manualTimers) {
   component.volume = startVolume;
   form = std::make_unique<player::Form1>(player::Form1Services{
       .media = media ? *media : component,
@@ -26,7 +26,7 @@ Window::Window(const std::string& folder, int startVolume, player::MediaComponen
       .random = random,
       .programFolder = folder,
       .endProgram = [this] { ++endCalls; },
-      .manualTimers = true,
+      .manualTimers = manualTimers,
   });
 }
 

@@ -2,6 +2,7 @@
 
 // Fakes the player window's tests build the real window around.
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -108,6 +109,7 @@ class RecordingStarter final : public forms::ProgramStarter {
  public:
   std::vector<QString> tried;  // program and arguments, joined by blanks
   std::vector<bool> results;   // what each start answers; false once empty
+  std::vector<QString> installed{"alsamixer"};  // programs found on the search path
 
   bool startDetached(const QString& program, const QStringList& arguments) override {
     tried.push_back((QStringList{program} + arguments).join(' '));
@@ -115,6 +117,9 @@ class RecordingStarter final : public forms::ProgramStarter {
     const bool ok = results.front();
     results.erase(results.begin());
     return ok;
+  }
+  bool isInstalled(const QString& program) override {
+    return std::find(installed.begin(), installed.end(), program) != installed.end();
   }
 };
 
@@ -143,9 +148,11 @@ class TempFolder {
   std::string path_;
 };
 
-// The window and its fakes, with timers that tick only when a test fires them.
+// The window and its fakes, with timers that tick only when a test fires them
+// (or, with manualTimers false, by themselves once a second).
 struct Window {
-  explicit Window(const std::string& folder, int startVolume = 0, player::MediaComponent* media = nullptr);
+  explicit Window(const std::string& folder, int startVolume = 0, player::MediaComponent* media = nullptr,
+                  bool manualTimers = true);
 
   ScriptedComponent component;
   ScriptedBoxes boxes;

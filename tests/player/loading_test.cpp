@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(Lists, AFolderThatCannotBeOpenedWarnsAndKeepsTheListsInStep) {
   const QPoint entry = f.Dir1->visualItemRect(f.Dir1->item(row)).center();
   QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
   QTest::mouseDClick(f.Dir1->viewport(), Qt::LeftButton, {}, entry);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.boxes.shown.empty(); }, 5000)) << "the warning follows the double click";
   ASSERT_EQ(w.boxes.shown.size(), 1u);
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
   EXPECT_EQ(w.boxes.shown[0].style, 48);
@@ -195,6 +197,89 @@ TEST(Loading, AClickOnTheSelectedEntryLoadsItAgain) {
   QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, entry);
   EXPECT_EQ(w.component.count("file " + folder.file("a.mp3")), 2);
   EXPECT_EQ(transportStates(f), "on off off off on") << "a loaded file that is not playing";
+}
+
+}  // namespace
+
+namespace {
+
+// A modal box shown at the first click of a double click would take the second
+// click: the window's warnings of a click wait until the double click is over.
+
+// A person's double click at a point of a list: a click, then the double click,
+// with no box opened in between.
+void doubleClickWithNoBoxBetween(QAbstractItemView* list, int row, const ScriptedBoxes& boxes) {
+  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(boxes.shown.empty()) << "a box at the first click: " << boxes.shown[0].prompt.toStdString();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+bool boxShownAfterwards(const ScriptedBoxes& boxes) {
+  return QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 5000);
+}
+
+TEST(Loading, ADoubleClickStillPlaysWhenTheSoundOutputHasANotice) {
+  TempFolder folder({"a.mp3"});
+  Window w(folder.path());
+  auto& f = *w.form;
+  w.component.durations[folder.file("a.mp3")] = 10;
+  w.component.notice = "No sound device could be opened; playing silently.";
+  f.show();
+  doubleClickWithNoBoxBetween(f.File1, 0, w.boxes);
+  EXPECT_EQ(w.component.count("play"), 1);
+  EXPECT_EQ(transportStates(f), "off on on on off");
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
+  EXPECT_EQ(w.boxes.shown[0].prompt, "No sound device could be opened; playing silently.");
+  EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
+}
+
+// The open folder has gone: a click in the folder list cannot show it, yet the
+// double click on its parent opens the parent, and the warning comes after.
+TEST(Lists, TheUserCanLeaveAFolderThatHasGone) {
+  TempFolder program({"x.mp3"});
+  Window w(program.path());
+  auto& f = *w.form;
+  const std::string gone = program.file("gone");
+  std::filesystem::create_directory(gone);
+  std::ofstream(gone + "/a.mp3") << "";
+  f.show();
+  QTest::mouseClick(f.Command11, Qt::LeftButton);
+  f.Dir1->setPath(gone);
+  ASSERT_EQ(f.File1->Path(), gone);
+  std::filesystem::remove_all(gone);
+
+  doubleClickWithNoBoxBetween(f.Dir1, f.Dir1->openRow() - 1, w.boxes);  // the parent
+  EXPECT_EQ(f.Dir1->Path(), program.path());
+  EXPECT_EQ(f.File1->Path(), program.path());
+  EXPECT_EQ(f.File1->ListCount(), 1);
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
+  EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
+}
+
+// A drive that cannot be opened: the drive list goes back to the drive it had,
+// the folder and file lists stay where they were, and the warning follows.
+TEST(Lists, ADriveThatCannotBeOpenedGoesBackAndWarns) {
+  TempFolder program({"x.mp3"});
+  Window w(program.path());
+  auto& f = *w.form;
+  const std::string usb = program.file("usb");
+  std::filesystem::create_directory(usb);
+  f.Drive1->readMounts("/dev/vda / ext4 rw 0 0\n/dev/sdb1 " + usb + " vfat rw 0 0\n");
+  f.Dir1->setPath(program.path());
+  std::filesystem::remove(usb);
+  f.show();
+  QTest::mouseClick(f.Command11, Qt::LeftButton);
+  const std::string drive = f.Drive1->Drive();
+  f.Drive1->setFocus();
+  QTest::keyClick(f.Drive1, Qt::Key_End);
+  EXPECT_EQ(f.Drive1->Drive(), drive);
+  EXPECT_EQ(f.Dir1->Path(), program.path());
+  EXPECT_EQ(f.File1->Path(), program.path());
+  ASSERT_TRUE(boxShownAfterwards(w.boxes));
+  EXPECT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("usb"));
 }
 
 }  // namespace

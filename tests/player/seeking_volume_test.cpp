@@ -184,22 +184,35 @@ TEST(Volume, CtrlGHidesAndShowsTheSliderWhoseButtonsStillWork) {
   EXPECT_FALSE(f.Command8->isHidden());
 }
 
+struct MixerCase {
+  const char* what;
+  std::vector<bool> starts;  // what each start answers
+  bool alsamixerInstalled;
+  std::vector<QString> tried;
+  bool warns;
+};
+
 TEST(Mixer, TriesTheDesktopMixerThenTheTerminalMixerThenWarns) {
-  const std::vector<std::vector<bool>> results = {{true}, {false, true}, {false, false}};
-  for (const auto& answers : results) {
+  const MixerCase cases[] = {
+      {"desktop mixer", {true}, true, {"pavucontrol"}, false},
+      {"terminal mixer", {false, true}, true, {"pavucontrol", "x-terminal-emulator -e alsamixer"}, false},
+      {"neither starts", {false, false}, true, {"pavucontrol", "x-terminal-emulator -e alsamixer"}, true},
+      // A terminal would start, and close at once with nothing to run.
+      {"no alsamixer", {false, true}, false, {"pavucontrol"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     TempFolder folder;
     Window w(folder.path());
-    w.starter.results = answers;
+    w.starter.results = c.starts;
+    if (!c.alsamixerInstalled) w.starter.installed.clear();
     w.form->ads->trigger();
-    std::vector<QString> expected;
-    expected.emplace_back("pavucontrol");
-    if (!answers[0]) expected.emplace_back("x-terminal-emulator -e alsamixer");
-    EXPECT_EQ(w.starter.tried, expected);
-    const bool warned = answers.size() == 2 && !answers[1];
-    ASSERT_EQ(w.boxes.shown.size(), warned ? 1u : 0u);
-    if (warned) {
+    EXPECT_EQ(w.starter.tried, c.tried);
+    ASSERT_EQ(w.boxes.shown.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
       EXPECT_TRUE(w.boxes.shown[0].prompt.contains("pavucontrol"));
       EXPECT_TRUE(w.boxes.shown[0].prompt.contains("alsamixer"));
+      EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
     }
   }
 }

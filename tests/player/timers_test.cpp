@@ -1,6 +1,7 @@
 // The once-a-second tick and the automatic advance.
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,54 @@ TEST(Advance, DrawsEvenWithRandomUnchecked) {
   f.Timer2->fire();
   EXPECT_EQ(w.random.drawn, 2);
   EXPECT_EQ(f.File1->ListIndex(), 2) << "the second draw, 0.9 x 3";
+}
+
+// On the window's own timers: the file under a second meets the end test at every
+// tick, and each tick arms the advance again; the advance still comes.
+TEST(Advance, AFileUnderASecondPlaysAndTheNextEntryFollows) {
+  TempFolder folder({"a.mp3", "b.mp3"});
+  Window w(folder.path(), 0, nullptr, false);
+  auto& f = *w.form;
+  w.component.durations[folder.file("a.mp3")] = 0.6;
+  w.component.durations[folder.file("b.mp3")] = 60;
+  f.File1->setListIndex(0);
+  f.Command1_Click();
+  ASSERT_EQ(w.component.count("play"), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.File1->ListIndex() == 1 && w.component.count("play") == 2; }, 10000))
+      << "the advance never came";
+  EXPECT_GE(w.component.count("stop"), 1) << "the short file was stopped at its end";
+  EXPECT_EQ(transportStates(f), "off on on on on");
+  EXPECT_TRUE(w.boxes.shown.empty());
+}
+
+// A list longer than 32,767 entries: every random pick is an entry of the list.
+TEST(Advance, RandomPicksInALongListStayInTheList) {
+  constexpr int kEntries = 32770;
+  std::vector<std::string> names;
+  for (int i = 0; i < kEntries; ++i) names.push_back(QString::asprintf("%05d.mp3", i).toStdString());
+  TempFolder folder(names);
+  Window w(folder.path());
+  auto& f = *w.form;
+  ASSERT_EQ(f.File1->ListCount(), kEntries);
+  for (const auto& name : names) w.component.durations[folder.file(name)] = 60;
+  f.Check1->setChecked(true);
+  struct PickCase {
+    float draw;
+    int index;
+  };
+  const PickCase cases[] = {{0.99999f, 32769}, {0.99999994f, kEntries - 1}, {0.5f, 16385}, {0.0f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draw);
+    f.File1->setListIndex(100);
+    w.boxes.shown.clear();
+    w.random.draws = {c.draw};
+    f.Timer2->setInterval(1000);
+    ASSERT_TRUE(f.Timer2->fire());
+    EXPECT_EQ(f.File1->ListIndex(), c.index);
+    EXPECT_EQ(w.component.calls.back(), "play");
+    EXPECT_TRUE(w.boxes.shown.empty()) << w.boxes.shown[0].prompt.toStdString();
+    EXPECT_EQ(f.Timer2->Interval(), 0);
+  }
 }
 
 TEST(RandomGenerator, SameStartEveryRunAndDrawsBelowOne) {

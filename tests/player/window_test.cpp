@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,15 @@
 using namespace testing_support;
 
 namespace {
+
+// The outer window, frame included, in the middle of the screen's free area
+// (the rule the About window follows too).
+void expectCentred(const QWidget& window) {
+  const QRect area = window.screen()->availableGeometry();
+  const QRect outer = window.frameGeometry();
+  EXPECT_EQ(outer.x(), area.x() + (area.width() - outer.width()) / 2);
+  EXPECT_EQ(outer.y(), area.y() + (area.height() - outer.height()) / 2);
+}
 
 struct Place {
   const char* name;
@@ -94,6 +105,46 @@ TEST(PlayerWindow, TextsColoursAndPicturesAtStart) {
   EXPECT_FALSE(f.Image1->pixmap().isNull());
 }
 
+// What the user sees of "Random" on the black form, checked or not and without
+// the focus: a light box inside a frame, a dark mark when checked, the caption green.
+TEST(PlayerWindow, RandomShowsItsBoxOnTheBlackForm) {
+  TempFolder folder;
+  Window w(folder.path());
+  auto& f = *w.form;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  ASSERT_FALSE(f.Check1->hasFocus());
+  QStyleOptionButton option;
+  option.initFrom(f.Check1);
+  const QRect box = f.Check1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, f.Check1)
+                        .translated(f.Check1->pos());
+  const QRect caption = f.Check1->geometry().adjusted(box.right() - f.Check1->x() + 1, 0, 0, 0);
+  auto darkest = [](const QImage& image, QRect area) {
+    int least = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) least = std::min(least, image.pixelColor(x, y).lightness());
+    }
+    return least;
+  };
+  for (bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    f.Check1->setChecked(checked);
+    const QImage shot = f.centralWidget()->grab().toImage();
+    const QRect inside = box.adjusted(3, 3, -3, -3);
+    EXPECT_GT(shot.pixelColor(inside.topLeft()).lightness(), 200) << "a light box";
+    EXPECT_GT(shot.pixelColor(box.left(), box.center().y()).lightness(), 60) << "its frame shows on black";
+    EXPECT_LT(shot.pixelColor(box.left(), box.center().y()).lightness(), shot.pixelColor(inside.topLeft()).lightness())
+        << "the frame is darker than the box";
+    EXPECT_EQ(darkest(shot, inside) < 128, checked) << "the mark, only when checked";
+    bool green = false;
+    for (int y = caption.top(); y <= caption.bottom() && !green; ++y) {
+      for (int x = caption.left(); x <= caption.right() && !green; ++x) green = shot.pixelColor(x, y) == QColor(0, 255, 0);
+    }
+    EXPECT_TRUE(green) << "the caption is green";
+    EXPECT_EQ(shot.pixelColor(caption.right() - 1, caption.top() + 1), QColor(0, 0, 0)) << "on black";
+  }
+}
+
 TEST(PlayerWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
   TempFolder folder;
   Window w(folder.path());
@@ -148,10 +199,21 @@ TEST(PlayerWindow, LoadShowsTheProgramFolderAndCentresTheWindow) {
   EXPECT_EQ(f.File1->Path(), folder.path());
   EXPECT_EQ(f.File1->ListCount(), 2);
   EXPECT_EQ(f.File1->ListIndex(), -1);
-  const QRect screen = f.screen()->geometry();
-  const QRect outer = f.frameGeometry();
-  EXPECT_EQ(outer.x(), (screen.width() - outer.width()) / 2);
-  EXPECT_EQ(outer.y(), (screen.height() - outer.height()) / 2);
+  expectCentred(f);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  expectCentred(f);
+}
+
+// Also when the folder cannot be read and the start-up ends early with a warning.
+TEST(PlayerWindow, TheWindowIsCentredWhenTheProgramFolderCannotBeRead) {
+  TempFolder folder;
+  Window w(folder.file("gone"));
+  ASSERT_EQ(w.boxes.shown.size(), 1u);
+  EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  expectCentred(*w.form);
 }
 
 // The three ways to ask for the window to close, each answered Yes, No or Enter.
