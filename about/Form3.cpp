@@ -63,41 +63,41 @@ Form3::Form3(QWidget* playerWindow, forms::MessageBoxes& boxes)
 }
 
 void Form3::createControls() {
-  Image1_ = new QLabel(this);
-  Image1_->setObjectName(QStringLiteral("Image1"));
-  Image1_->setGeometry(forms::twipsRect(240, 120, 4200, 2025));
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(forms::twipsRect(240, 120, 4200, 2025));
   // Width and height are each scaled to the box, as the picture's proportions are
   // close to the box's.
-  Image1_->setScaledContents(true);
-  Image1_->setPixmap(QPixmap(QStringLiteral(":/banner.bmp")));
+  Image1->setScaledContents(true);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/banner.bmp")));
 
-  Label1_ = new QLabel(this);
-  styleLabel(Label1_, QStringLiteral("Label1"), credits::kProductTitle, forms::twipsRect(840, 2280, 3015, 255));
-  Label1_->setFont(forms::boldLabelFont());
+  Label1 = new QLabel(this);
+  styleLabel(Label1, QStringLiteral("Label1"), credits::kProductTitle, forms::twipsRect(840, 2280, 3015, 255));
+  Label1->setFont(forms::boldLabelFont());
 
-  Label2_ = new ClickLabel(this);
-  styleLabel(Label2_, QStringLiteral("Label2"), credits::kCopyrightNotice, forms::twipsRect(600, 2640, 3495, 255));
+  Label2 = new ClickLabel(this);
+  styleLabel(Label2, QStringLiteral("Label2"), credits::kCopyrightNotice, forms::twipsRect(600, 2640, 3495, 255));
 
-  Label3_ = new ClickLabel(this);
-  styleLabel(Label3_, QStringLiteral("Label3"), credits::kProgrammerCredit, forms::twipsRect(120, 3000, 4455, 255));
+  Label3 = new ClickLabel(this);
+  styleLabel(Label3, QStringLiteral("Label3"), credits::kProgrammerCredit, forms::twipsRect(120, 3000, 4455, 255));
 
-  Label4_ = new QLabel(this);
-  styleLabel(Label4_, QStringLiteral("Label4"), credits::kBetaTestingCredit, forms::twipsRect(120, 3360, 4455, 255));
+  Label4 = new QLabel(this);
+  styleLabel(Label4, QStringLiteral("Label4"), credits::kBetaTestingCredit, forms::twipsRect(120, 3360, 4455, 255));
 
   const QCursor hand = handCursor();
-  Label2_->setCursor(hand);
-  Label3_->setCursor(hand);
+  Label2->setCursor(hand);
+  Label3->setCursor(hand);
 
-  Command1_ = new QPushButton(QStringLiteral("OK"), this);
-  Command1_->setObjectName(QStringLiteral("Command1"));
-  Command1_->setGeometry(forms::twipsRect(3480, 3840, 975, 255));
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(forms::twipsRect(3480, 3840, 975, 255));
   // Neither Enter nor Escape is bound to the button.
-  Command1_->setAutoDefault(false);
-  Command1_->setDefault(false);
+  Command1->setAutoDefault(false);
+  Command1->setDefault(false);
 
-  connect(Command1_, &QPushButton::clicked, this, &Form3::Command1_Click);
-  connect(Label2_, &ClickLabel::Click, this, &Form3::Label2_Click);
-  connect(Label3_, &ClickLabel::Click, this, &Form3::Label3_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+  connect(Label2, &ClickLabel::Click, this, &Form3::Label2_Click);
+  connect(Label3, &ClickLabel::Click, this, &Form3::Label3_Click);
 }
 
 void Form3::Command1_Click() {

@@ -29,6 +29,14 @@ class Form3 : public QWidget {
   // The window is created centred on the player window's screen.
   Form3(QWidget* playerWindow, forms::MessageBoxes& boxes);
 
+  // The controls, by their design names (see player/Form1.h), in the order of the design.
+  QLabel* Image1 = nullptr;          // the banner
+  QLabel* Label1 = nullptr;          // the product title
+  ClickLabel* Label2 = nullptr;      // the copyright notice, a mail link
+  ClickLabel* Label3 = nullptr;      // the programmer credit, a mail link
+  QLabel* Label4 = nullptr;          // the beta-testing credit
+  QPushButton* Command1 = nullptr;   // "OK": back to the player window
+
   // "OK": shows the player window and hides this one, which keeps its place.
   void Command1_Click();
   // The mail links: each opens a new message to its own contact address.
@@ -50,13 +58,6 @@ class Form3 : public QWidget {
   QPointer<QWidget> player_;
   forms::MessageBoxes& boxes_;
   forms::CentredPlacement* placement_ = nullptr;  // centred until shown and framed
-
-  QLabel* Image1_ = nullptr;
-  QLabel* Label1_ = nullptr;
-  ClickLabel* Label2_ = nullptr;
-  ClickLabel* Label3_ = nullptr;
-  QLabel* Label4_ = nullptr;
-  QPushButton* Command1_ = nullptr;
 };
 
 }  // namespace about

@@ -1,5 +1,14 @@
 #pragma once
 
+// The player window keeps the names its designer gave the controls (Command1 to
+// Command12, Label1 to Label5, slider and Slider3, the menu sa with its items
+// volumen, ads, oprog and izlaz), so that each handler reads as control_event:
+// Command6_Click is what a click on Command6 does. The comment beside each
+// control says its role. Capitalised members of the controls and of Mp1
+// (ListIndex, Value, Max, Duration, CurrentPosition, Interval) mirror the control
+// properties of the forms runtime the window was designed for, which forms/
+// reproduces over Qt; lower-case members are Qt's own or ours.
+
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -54,40 +63,40 @@ class Form1 : public QMainWindow {
   explicit Form1(Form1Services services, QWidget* parent = nullptr);
   ~Form1() override;
 
-  // The controls, by their design names.
-  QLabel* Image1;
-  forms::FileListBox* File1;
-  QLabel* Label1;
-  QLabel* Label4;
-  QLabel* Label2;
-  QLabel* Label3;
-  forms::Slider* slider;
-  QPushButton* Command6;
-  QPushButton* Command7;
-  QPushButton* Command3;
-  QPushButton* Command2;
-  QPushButton* Command1;
-  QPushButton* Command5;
-  QPushButton* Command12;
-  forms::DriveListBox* Drive1;
-  forms::DirListBox* Dir1;
-  QLabel* Label5;
-  forms::Slider* Slider3;
-  QPushButton* Command8;
-  QPushButton* Command9;
-  QPushButton* Command10;
-  QCheckBox* Check1;
-  QPushButton* Command11;
-  QPushButton* Command4;
-  forms::Timer* Timer1;
-  forms::Timer* Timer2;
-  QMenu* sa;
-  QAction* volumen;
-  QAction* ads;
-  QAction* oprog;
-  QAction* izlaz;
+  // The controls, by their design names, in the order of the design.
+  QLabel* Image1 = nullptr;               // the circuit-board picture in the upper-left corner
+  forms::FileListBox* File1 = nullptr;    // the MP3 files of the open folder; a click loads, a double click plays
+  QLabel* Label1 = nullptr;               // the loaded file's name
+  QLabel* Label4 = nullptr;               // the duration text
+  QLabel* Label2 = nullptr;               // the seconds played
+  QLabel* Label3 = nullptr;               // the seconds left to play
+  forms::Slider* slider = nullptr;        // the seek bar, in whole seconds
+  QPushButton* Command6 = nullptr;        // go to the start
+  QPushButton* Command7 = nullptr;        // back 5 seconds
+  QPushButton* Command3 = nullptr;        // stop
+  QPushButton* Command2 = nullptr;        // pause
+  QPushButton* Command1 = nullptr;        // play
+  QPushButton* Command5 = nullptr;        // forward 5 seconds
+  QPushButton* Command12 = nullptr;       // go to the end
+  forms::DriveListBox* Drive1 = nullptr;  // the drives; hidden until "Open"
+  forms::DirListBox* Dir1 = nullptr;      // the folders of the drive; hidden until "Open"
+  QLabel* Label5 = nullptr;               // "Volume:", the caption of the volume slider
+  forms::Slider* Slider3 = nullptr;       // the volume, 0 (quietest) to 5000 (loudest)
+  QPushButton* Command8 = nullptr;        // volume down
+  QPushButton* Command9 = nullptr;        // volume up
+  QPushButton* Command10 = nullptr;       // volume to the minimum
+  QCheckBox* Check1 = nullptr;            // "Random": the automatic advance picks an entry at random
+  QPushButton* Command11 = nullptr;       // "Open"/"OK": shows and hides the drive and folder lists
+  QPushButton* Command4 = nullptr;        // "Exit", after asking
+  forms::Timer* Timer1 = nullptr;         // the once-a-second position display
+  forms::Timer* Timer2 = nullptr;         // the automatic advance, armed at the end of a file
+  QMenu* sa = nullptr;                    // the menu "Mp3 Player"
+  QAction* volumen = nullptr;             // "Volume": shows or hides the volume slider and its caption
+  QAction* ads = nullptr;                 // "Volume Control": starts the system's volume mixer
+  QAction* oprog = nullptr;               // "About": shows the About window
+  QAction* izlaz = nullptr;               // "Exit": ends the program at once
 
-  MediaComponent& Mp1;
+  MediaComponent& Mp1;  // the invisible media component that plays the loaded file
 
   about::AboutWindows& aboutWindows() { return *about_; }
   bool hasEnded() const { return ended_; }
