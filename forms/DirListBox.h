@@ -24,7 +24,7 @@ class DirListBox : public QListWidget {
   explicit DirListBox(QWidget* parent = nullptr);
 
   // The open folder, as raw bytes. Setting a folder that cannot be read throws
-  // RuntimeError (76 when it does not exist, 75 otherwise) and keeps the folder
+  // RuntimeError (kPathNotFound if missing, else kPathFileAccessError) and keeps the folder
   // that was open; setting the open folder again raises no Change (it reads the
   // folder afresh). A relative path is taken from the process's current folder;
   // ".." is resolved on the text, so a folder reached through a symlink keeps

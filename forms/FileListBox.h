@@ -36,7 +36,7 @@ class FileListBox : public QListWidget {
 
   // The folder shown, as raw bytes. Setting it reads the folder afresh, selects
   // nothing and raises no event. A folder that cannot be read throws
-  // RuntimeError (76 when it does not exist, 75 otherwise) and the list keeps the
+  // RuntimeError (kPathNotFound if missing, else kPathFileAccessError) and the list keeps the
   // folder and entries it had. The path is kept whole and plain: a relative one
   // is taken from the process's current folder, and "." parts, repeated "/" and
   // a trailing "/" (except the root's) are dropped.
@@ -47,7 +47,7 @@ class FileListBox : public QListWidget {
   std::string FileName() const;
 
   // -1 when no entry is selected. Setting another entry raises Click; setting the
-  // selected one again raises nothing; a value outside -1..ListCount-1 throws 380.
+  // selected one again raises nothing; outside -1..ListCount-1 throws kInvalidPropertyValue.
   int ListIndex() const;
   void setListIndex(int index);
   int ListCount() const;

@@ -7,7 +7,7 @@ namespace forms {
 namespace {
 
 QMessageBox::Icon iconOf(int style) {
-  switch (style & 0x70) {
+  switch (style & kIconPart) {
     case kCritical: return QMessageBox::Critical;
     case kQuestion: return QMessageBox::Question;
     case kExclamation: return QMessageBox::Warning;
@@ -21,7 +21,7 @@ QMessageBox::Icon iconOf(int style) {
 int QtMessageBoxes::show(QWidget* parent, const QString& prompt, int style, const QString& title) {
   QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
-  if ((style & 0x0F) == kYesNo) {
+  if ((style & kButtonsPart) == kYesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

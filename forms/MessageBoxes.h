@@ -16,6 +16,10 @@ enum MsgBoxStyle : int {
   kInformation = 64,
 };
 
+// The parts of a style that choose the buttons and the icon.
+inline constexpr int kButtonsPart = 0x0F;
+inline constexpr int kIconPart = 0x70;
+
 // What the user answered.
 enum MsgBoxResult : int { kOk = 1, kYes = 6, kNo = 7 };
 

@@ -7,7 +7,7 @@ class QSlider;
 namespace forms {
 
 // A horizontal slider with the semantics the handlers rely on:
-// - setValue() outside Min..Max fails with error 380 and keeps the old Value
+// - setValue() outside Min..Max fails with kInvalidPropertyValue and keeps the old Value
 //   (Qt's own slider would clamp silently);
 // - Scroll is raised for each move by the user (drag, click in the track, page
 //   and arrow keys, wheel) and Click for a mouse click on it; neither is raised
@@ -23,7 +23,7 @@ class Slider : public QWidget {
   int Max() const;
   void setMax(int max);
   int Value() const;
-  void setValue(int value);  // throws RuntimeError(380) outside Min..Max
+  void setValue(int value);  // throws RuntimeError(kInvalidPropertyValue) outside Min..Max
 
   QSlider* control() const { return slider_; }
 

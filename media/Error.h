@@ -5,13 +5,13 @@
 
 namespace media {
 
-// The engine's failures. The values are the error numbers the window reports.
-enum class ErrorCode : int {
-  // 0x80004005 (E_FAIL): play, pause or stop while no file is loaded.
-  NoFile = -2147467259,
-  // 0x80040200, an interface-defined failure of our own: the file was refused;
-  // the text of the Error says why.
-  OpenFailed = -2147220992,
+// The engine's failures. They are the engine's own: the window that uses the
+// engine gives each its error number where it calls the engine.
+enum class ErrorCode {
+  // Play, pause or stop while no file is loaded.
+  NoFile,
+  // The file was refused; the text of the Error says why.
+  OpenFailed,
 };
 
 // Why open() refused a file; None for errors that are not refusals.
@@ -35,7 +35,6 @@ class Error : public std::runtime_error {
   Error(ErrorCode code, const std::string& text, OpenRefusal refusal = OpenRefusal::None);
 
   ErrorCode code() const { return code_; }
-  int number() const { return static_cast<int>(code_); }
   OpenRefusal refusal() const { return refusal_; }
 
  private:

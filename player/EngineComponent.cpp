@@ -8,13 +8,14 @@ namespace player {
 
 namespace {
 
-// Runs an engine call and turns its error into the number the handlers test.
+// Runs an engine call and turns its error into the component's number: the one
+// place where the engine's errors become the window's.
 template <typename Call>
 auto translated(Call&& call) {
   try {
     return call();
   } catch (const media::Error& error) {
-    const int number = error.code() == media::ErrorCode::NoFile ? forms::kUnspecifiedFailure : kOpenRefused;
+    const int number = error.code() == media::ErrorCode::NoFile ? kUnspecifiedFailure : kOpenRefused;
     throw forms::RuntimeError(number, error.what());
   }
 }

@@ -6,8 +6,8 @@ namespace player {
 
 // The invisible media component Mp1, as the player window's handlers use it.
 // Every call is synchronous on the UI thread. Failures are forms::RuntimeError:
-// play, pause and stop fail with forms::kUnspecifiedFailure while no file is
-// loaded; a file that cannot be opened fails with kOpenRefused.
+// play, pause and stop fail with kUnspecifiedFailure while no file is loaded; a
+// file that cannot be opened fails with kOpenRefused.
 class MediaComponent {
  public:
   virtual ~MediaComponent() = default;
@@ -31,8 +31,11 @@ class MediaComponent {
   virtual std::string takeOutputNotice() { return {}; }
 };
 
-// The error number of a file the component refuses to open: an interface-defined
-// failure (0x80040200) of our own, distinct from the numbers the handlers trap.
+// The component's error numbers. Play, pause or stop without a file: the
+// unspecified failure (0x80004005, E_FAIL), which the transport handlers trap.
+inline constexpr int kUnspecifiedFailure = -2147467259;
+// A file the component refuses to open: an interface-defined failure (0x80040200)
+// of our own, distinct from the numbers the handlers trap.
 inline constexpr int kOpenRefused = -2147220992;
 
 // A component with nothing loaded and nothing to load: position and duration 0,

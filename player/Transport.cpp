@@ -27,7 +27,7 @@ void Form1::Command1_Click() {
     Command1->setEnabled(false);
     Command12->setEnabled(true);
   } catch (const forms::RuntimeError& error) {
-    if (error.number() == forms::kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
+    if (error.number() == kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
   }
 }
 
@@ -38,7 +38,7 @@ void Form1::Command2_Click() {
     Command3->setEnabled(true);
     Command1->setEnabled(true);
   } catch (const forms::RuntimeError& error) {
-    if (error.number() == forms::kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
+    if (error.number() == kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
   }
 }
 
@@ -53,7 +53,7 @@ void Form1::Command3_Click() {
     Command6->setEnabled(false);
     Command12->setEnabled(false);
   } catch (const forms::RuntimeError& error) {
-    if (error.number() == forms::kUnspecifiedFailure) showWarning(kStopFailed, "Error");
+    if (error.number() == kUnspecifiedFailure) showWarning(kStopFailed, "Error");
   }
 }
 

@@ -31,7 +31,7 @@ TEST_F(SliderFixture, RefusesValuesOutsideItsRangeWithError380AndKeepsTheOldValu
       slider.setValue(bad);
       FAIL() << "value " << bad << " was accepted";
     } catch (const forms::RuntimeError& error) {
-      EXPECT_EQ(error.number(), 380) << bad;
+      EXPECT_EQ(error.number(), forms::kInvalidPropertyValue) << bad;
     }
     EXPECT_EQ(slider.Value(), 100) << bad;
   }

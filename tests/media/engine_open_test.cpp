@@ -173,7 +173,6 @@ TEST_P(Refusal, FailsAtOnceNamingTheReasonAndLeavesNoFileLoaded) {
     FAIL() << "opened " << path;
   } catch (const Error& error) {
     EXPECT_EQ(error.code(), ErrorCode::OpenFailed);
-    EXPECT_EQ(error.number(), -2147220992);
     EXPECT_EQ(error.refusal(), c.refusal);
     EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();

@@ -256,7 +256,6 @@ TEST_F(Playback, WithNoFileReadsGiveZeroAndTransportFails) {
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.code(), ErrorCode::NoFile);
-      EXPECT_EQ(error.number(), -2147467259);
     }
   }
 }

@@ -121,4 +121,23 @@ TEST(WindowOnTheEngine, ARefusedFileLeavesNothingLoaded) {
   EXPECT_EQ(w.boxes.shown.back().prompt, "You didn't select a file, or you are stupid!");
 }
 
+// The engine's errors reach the handlers with the component's numbers.
+TEST(EngineComponent, GivesTheEngineErrorsTheComponentsNumbers) {
+  media::ManualClock clock;
+  media::Engine engine{{.output = media::OutputChoice::Null, .clock = &clock}};
+  player::EngineComponent mp1{engine};
+  const auto numberOf = [](auto&& call) {
+    try {
+      call();
+    } catch (const forms::RuntimeError& error) {
+      return error.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(numberOf([&] { mp1.Play(); }), player::kUnspecifiedFailure);
+  EXPECT_EQ(numberOf([&] { mp1.Pause(); }), player::kUnspecifiedFailure);
+  EXPECT_EQ(numberOf([&] { mp1.Stop(); }), player::kUnspecifiedFailure);
+  EXPECT_EQ(numberOf([&] { mp1.setFileName(std::string(TUNEWHIRL_FIXTURES) + "/empty.mp3"); }), player::kOpenRefused);
+}
+
 }  // namespace

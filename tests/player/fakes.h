@@ -75,7 +75,7 @@ class ScriptedComponent final : public player::MediaComponent {
   }
   void transport(const std::string& call) {
     record(call);
-    if (!loaded) throw forms::RuntimeError(forms::kUnspecifiedFailure, "no file");
+    if (!loaded) throw forms::RuntimeError(player::kUnspecifiedFailure, "no file");
   }
   void fail(const std::string& call) {
     auto it = failures.find(call);
@@ -98,7 +98,7 @@ class ScriptedBoxes final : public forms::MessageBoxes {
   int show(QWidget*, const QString& prompt, int style, const QString& title) override {
     shown.push_back({prompt, style, title});
     if (whileOpen) whileOpen();
-    if (answers.empty()) return (style & 0x0F) == forms::kYesNo ? forms::kNo : forms::kOk;
+    if (answers.empty()) return (style & forms::kButtonsPart) == forms::kYesNo ? forms::kNo : forms::kOk;
     const int answer = answers.front();
     answers.pop_front();
     return answer;

@@ -80,7 +80,7 @@ TEST(Lists, AFolderThatCannotBeOpenedWarnsAndKeepsTheListsInStep) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.boxes.shown.empty(); }, 5000)) << "the warning follows the double click";
   ASSERT_EQ(w.boxes.shown.size(), 1u);
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("gone"));
-  EXPECT_EQ(w.boxes.shown[0].style, 48);
+  EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
   EXPECT_EQ(f.Dir1->Path(), program.path());
   EXPECT_EQ(f.File1->Path(), program.path());
   EXPECT_EQ(f.File1->ListCount(), 1);
@@ -165,7 +165,7 @@ TEST(Loading, ARefusedFileWarnsAndTheWindowShowsNothingLoaded) {
   ASSERT_EQ(w.boxes.shown.size(), 1u);
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("bad.mp3"));
   EXPECT_TRUE(w.boxes.shown[0].prompt.contains("not MPEG audio"));
-  EXPECT_EQ(w.boxes.shown[0].style, 48);
+  EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
   EXPECT_EQ(f.Label1->text(), "bad.mp3");
   EXPECT_EQ(f.Label4->text(), "0 sec duration");
   EXPECT_EQ(f.slider->Max(), 0);

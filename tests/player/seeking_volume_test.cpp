@@ -63,7 +63,7 @@ TEST(FiveSecondSteps, TheSeekBarDecidesAndTheComponentMovesFromItsOwnPosition) {
       ASSERT_EQ(t.w.boxes.shown.size(), 1u) << c.what;
       EXPECT_EQ(t.w.boxes.shown[0].prompt, "You can't go further!");
       EXPECT_EQ(t.w.boxes.shown[0].title, "error");
-      EXPECT_EQ(t.w.boxes.shown[0].style, 48);
+      EXPECT_EQ(t.w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
       EXPECT_TRUE(t.w.component.calls.empty()) << c.what;
     } else {
       EXPECT_TRUE(t.w.boxes.shown.empty()) << c.what;
@@ -76,7 +76,7 @@ TEST(FiveSecondSteps, AComponentFailureShowsNothingAndTheSeekBarKeepsItsMove) {
   WithFile t(100);
   auto& f = *t.w.form;
   f.slider->setValue(50);
-  t.w.component.failures["position?"] = -2147467259;
+  t.w.component.failures["position?"] = player::kUnspecifiedFailure;
   f.Command5_Click();
   EXPECT_EQ(f.slider->Value(), 55);
   EXPECT_TRUE(t.w.boxes.shown.empty());

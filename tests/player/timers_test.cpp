@@ -71,7 +71,7 @@ TEST(Tick, AFailedStopStillArmsTheAdvanceAfterItsMessage) {
   w.component.durations[folder.file("a.mp3")] = 5.2;
   f.File1->setListIndex(0);
   w.component.position = 5.1;
-  w.component.failures["stop"] = -2147467259;
+  w.component.failures["stop"] = player::kUnspecifiedFailure;
   int intervalWhileBoxOpen = -1;
   w.boxes.whileOpen = [&] { intervalWhileBoxOpen = f.Timer2->Interval(); };
   ASSERT_TRUE(f.Timer1->fire());

@@ -61,9 +61,9 @@ struct FailureCase {
 
 TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
   const FailureCase cases[] = {
-      {"play", "play", -2147467259, "You didn't select a file, or you are stupid!"},
-      {"pause", "pause", -2147467259, "You didn't select a file, or you are stupid!"},
-      {"stop", "stop", -2147467259, "You didn't select a file, or speaker is busy!"},
+      {"play", "play", player::kUnspecifiedFailure, "You didn't select a file, or you are stupid!"},
+      {"pause", "pause", player::kUnspecifiedFailure, "You didn't select a file, or you are stupid!"},
+      {"stop", "stop", player::kUnspecifiedFailure, "You didn't select a file, or speaker is busy!"},
       {"play", "play", 5, nullptr},
       {"stop", "stop", 91, nullptr},
       {"play", "duration", 7, nullptr},
@@ -86,7 +86,7 @@ TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
       ASSERT_EQ(w.boxes.shown.size(), 1u) << c.button;
       EXPECT_EQ(w.boxes.shown[0].prompt, c.message);
       EXPECT_EQ(w.boxes.shown[0].title, "Error");
-      EXPECT_EQ(w.boxes.shown[0].style, 48);
+      EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
     } else {
       EXPECT_TRUE(w.boxes.shown.empty()) << c.button << " " << c.number;
     }

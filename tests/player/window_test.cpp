@@ -245,7 +245,7 @@ TEST(PlayerWindow, EveryClosePathAsksTheExitQuestion) {
     requestClose(*w.form, c.path);
     ASSERT_EQ(w.boxes.shown.size(), 1u) << c.path;
     EXPECT_EQ(w.boxes.shown[0].prompt, "Do you realy want to exit?");
-    EXPECT_EQ(w.boxes.shown[0].style, 36);
+    EXPECT_EQ(w.boxes.shown[0].style, forms::kQuestion + forms::kYesNo);
     EXPECT_EQ(w.boxes.shown[0].title, "Exit");
     EXPECT_EQ(w.endCalls, c.ends ? 1 : 0) << c.path;
     EXPECT_EQ(w.form->isVisible(), !c.ends) << c.path;
