@@ -15,10 +15,23 @@ namespace player {
 namespace {
 const QString kPlayFailed = "You didn't select a file, or you are stupid!";
 const QString kStopFailed = "You didn't select a file, or speaker is busy!";
+
+// The handlers' trap: runs a handler's steps, which stop at the component's first
+// failure. True when that was the unspecified failure, which the handler reports.
+template <typename Steps>
+bool failedWithoutFile(Steps&& steps) {
+  try {
+    steps();
+    return false;
+  } catch (const forms::RuntimeError& error) {
+    return error.number() == kUnspecifiedFailure;
+  }
+}
+
 }  // namespace
 
 void Form1::Command1_Click() {
-  try {
+  const bool noFile = failedWithoutFile([&] {
     slider->setMax(roundToNearest(Mp1.Duration()));
     Mp1.Play();
     Command2->setEnabled(true);
@@ -26,24 +39,22 @@ void Form1::Command1_Click() {
     Command6->setEnabled(true);
     Command1->setEnabled(false);
     Command12->setEnabled(true);
-  } catch (const forms::RuntimeError& error) {
-    if (error.number() == kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
-  }
+  });
+  if (noFile) showWarning(kPlayFailed, "Error");
 }
 
 void Form1::Command2_Click() {
-  try {
+  const bool noFile = failedWithoutFile([&] {
     Mp1.Pause();
     Command2->setEnabled(true);
     Command3->setEnabled(true);
     Command1->setEnabled(true);
-  } catch (const forms::RuntimeError& error) {
-    if (error.number() == kUnspecifiedFailure) showWarning(kPlayFailed, "Error");
-  }
+  });
+  if (noFile) showWarning(kPlayFailed, "Error");
 }
 
 void Form1::Command3_Click() {
-  try {
+  const bool noFile = failedWithoutFile([&] {
     Mp1.Stop();
     slider->setValue(0);
     Mp1.setCurrentPosition(0);
@@ -52,9 +63,8 @@ void Form1::Command3_Click() {
     Command1->setEnabled(true);
     Command6->setEnabled(false);
     Command12->setEnabled(false);
-  } catch (const forms::RuntimeError& error) {
-    if (error.number() == kUnspecifiedFailure) showWarning(kStopFailed, "Error");
-  }
+  });
+  if (noFile) showWarning(kStopFailed, "Error");
 }
 
 }  // namespace player
