@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "forms/FileListBox.h"
+
 namespace testing_support {
 
 TempFolder::TempFolder(const std::vector<std::string>& files) {
@@ -28,6 +30,12 @@ Window::Window(const std::string& folder, int startVolume, player::MediaComponen
       .endProgram = [this] { ++endCalls; },
       .manualTimers = manualTimers,
   });
+}
+
+LoadedWindow::LoadedWindow(double duration) {
+  w.component.durations[folder.file("a.mp3")] = duration;
+  w.form->File1->setListIndex(0);
+  w.component.calls.clear();
 }
 
 std::string transportStates(const player::Form1& form) {

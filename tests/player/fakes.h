@@ -162,6 +162,16 @@ struct Window {
   std::unique_ptr<player::Form1> form;
 };
 
+// The window over a folder holding one file, "a.mp3", of `duration` seconds,
+// selected in the file list and so loaded; the component's calls up to then are
+// forgotten.
+struct LoadedWindow {
+  explicit LoadedWindow(double duration);
+
+  TempFolder folder{{"a.mp3"}};
+  Window w{folder.path()};
+};
+
 // Enabled states of Command1, 2, 3, 6 and 12, as "on"/"off" words.
 std::string transportStates(const player::Form1& form);
 

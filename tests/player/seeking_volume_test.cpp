@@ -16,16 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-struct WithFile {
-  explicit WithFile(double duration) : folder({"a.mp3"}), w(folder.path()) {
-    w.component.durations[folder.file("a.mp3")] = duration;
-    w.form->File1->setListIndex(0);
-    w.component.calls.clear();
-  }
-  TempFolder folder;
-  Window w;
-};
-
 struct StepCase {
   const char* what;
   double duration;
@@ -47,7 +37,7 @@ TEST(FiveSecondSteps, TheSeekBarDecidesAndTheComponentMovesFromItsOwnPosition) {
       {"forward past the end", 200.6, 196, 196.4, +1, false, 201, "201.4"},
   };
   for (const auto& c : cases) {
-    WithFile t(c.duration);
+    LoadedWindow t(c.duration);
     auto& f = *t.w.form;
     f.slider->setValue(c.value);
     t.w.component.position = c.position;
@@ -73,7 +63,7 @@ TEST(FiveSecondSteps, TheSeekBarDecidesAndTheComponentMovesFromItsOwnPosition) {
 }
 
 TEST(FiveSecondSteps, AComponentFailureShowsNothingAndTheSeekBarKeepsItsMove) {
-  WithFile t(100);
+  LoadedWindow t(100);
   auto& f = *t.w.form;
   f.slider->setValue(50);
   t.w.component.failures["position?"] = player::kUnspecifiedFailure;
@@ -83,7 +73,7 @@ TEST(FiveSecondSteps, AComponentFailureShowsNothingAndTheSeekBarKeepsItsMove) {
 }
 
 TEST(Seeking, TheSeekBarSetsThePositionToItsWholeSeconds) {
-  WithFile t(200.6);
+  LoadedWindow t(200.6);
   auto& f = *t.w.form;
   f.show();
   f.slider->setValue(36);
@@ -93,7 +83,7 @@ TEST(Seeking, TheSeekBarSetsThePositionToItsWholeSeconds) {
 }
 
 TEST(Seeking, StartAndEndMoveThePositionAndEnableTheStopSide) {
-  WithFile t(200.4);
+  LoadedWindow t(200.4);
   auto& f = *t.w.form;
   f.Command1_Click();
   f.Command2_Click();  // paused

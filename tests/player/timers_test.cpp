@@ -34,11 +34,9 @@ TEST(Tick, ShowsThePositionAndStopsInTheLastSecond) {
       {0.6, 0.0, 0, "0 sec played", "0 sec left to play", true},
   };
   for (const auto& c : cases) {
-    TempFolder folder({"a.mp3"});
-    Window w(folder.path());
+    LoadedWindow t(c.duration);
+    auto& w = t.w;
     auto& f = *w.form;
-    w.component.durations[folder.file("a.mp3")] = c.duration;
-    f.File1->setListIndex(0);
     f.Command1_Click();
     w.component.position = c.position;
     ASSERT_TRUE(f.Timer1->fire());
@@ -65,11 +63,9 @@ TEST(Tick, WithNoFileShowsZerosAndArmsNothing) {
 }
 
 TEST(Tick, AFailedStopStillArmsTheAdvanceAfterItsMessage) {
-  TempFolder folder({"a.mp3"});
-  Window w(folder.path());
+  LoadedWindow t(5.2);
+  auto& w = t.w;
   auto& f = *w.form;
-  w.component.durations[folder.file("a.mp3")] = 5.2;
-  f.File1->setListIndex(0);
   w.component.position = 5.1;
   w.component.failures["stop"] = player::kUnspecifiedFailure;
   int intervalWhileBoxOpen = -1;

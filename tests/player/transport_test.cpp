@@ -11,14 +11,8 @@ using namespace testing_support;
 
 namespace {
 
-struct Loaded : ::testing::Test {
-  Loaded() : folder({"a.mp3"}), w(folder.path()) {
-    w.component.durations[folder.file("a.mp3")] = 183.4;
-    w.form->File1->setListIndex(0);
-    w.component.calls.clear();
-  }
-  TempFolder folder;
-  Window w;
+struct Loaded : ::testing::Test, LoadedWindow {
+  Loaded() : LoadedWindow(183.4) {}
 };
 
 TEST_F(Loaded, EachButtonLeavesTheTransportAsItsTableSays) {
@@ -42,10 +36,8 @@ TEST_F(Loaded, EachButtonLeavesTheTransportAsItsTableSays) {
 TEST(Transport, MaxFollowsTheDurationRoundedHalfToEven) {
   const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {183.4, 183}, {183.6, 184}};
   for (auto [duration, max] : cases) {
-    TempFolder folder({"a.mp3"});
-    Window w(folder.path());
-    w.component.durations[folder.file("a.mp3")] = duration;
-    w.form->File1->setListIndex(0);
+    LoadedWindow t(duration);
+    auto& w = t.w;
     w.form->slider->setMax(0);
     w.form->Command1_Click();
     EXPECT_EQ(w.form->slider->Max(), max) << duration;
@@ -69,11 +61,9 @@ TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
       {"play", "duration", 7, nullptr},
   };
   for (const auto& c : cases) {
-    TempFolder folder({"a.mp3"});
-    Window w(folder.path());
+    LoadedWindow t(100);
+    auto& w = t.w;
     auto& f = *w.form;
-    w.component.durations[folder.file("a.mp3")] = 100;
-    f.File1->setListIndex(0);
     f.slider->setValue(7);
     const std::string before = transportStates(f);
     w.component.failures[c.call] = c.number;
