@@ -175,7 +175,8 @@ TEST_F(AboutWindowTest, ControlsStandAtTheirPlaces) {
   for (const ControlRow& row : rows) {
     SCOPED_TRACE(row.name);
     QWidget* widget = control(window, row.name);
-    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget, nullptr);
+    if (!widget) continue;
     controls.push_back(widget);
     EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(widget->geometry(),
@@ -189,7 +190,8 @@ TEST_F(AboutWindowTest, ControlsStandAtTheirPlaces) {
       continue;
     }
     auto* label = qobject_cast<QLabel*>(widget);
-    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label, nullptr);
+    if (!label) continue;
     if (QLatin1String(row.name) == QLatin1String("Image1")) continue;
     EXPECT_EQ(label->text(), row.text);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -235,7 +237,8 @@ TEST_F(AboutWindowTest, ArrowOverEveryControlButTheMailLinks) {
   for (const char* name : {"Image1", "Label1", "Label4", "Command1"}) {
     SCOPED_TRACE(name);
     QWidget* widget = control(window, name);
-    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget, nullptr);
+    if (!widget) continue;
     const QPoint centre = widget->geometry().center();
     EXPECT_EQ(window->childAt(centre), widget);
     EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
@@ -253,7 +256,8 @@ TEST_F(AboutWindowTest, HandOverTheMailLinks) {
   for (const char* name : {"Label2", "Label3"}) {
     SCOPED_TRACE(name);
     QWidget* widget = control(window, name);
-    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget, nullptr);
+    if (!widget) continue;
     EXPECT_EQ(window->childAt(widget->geometry().center()), widget);
     const QCursor cursor = widget->cursor();
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
@@ -355,10 +359,12 @@ TEST_F(AboutWindowTest, ClickAndDoubleClickOpenTheMailLinkOnceEach) {
   for (const LinkRow& row : kLinkRows) {
     SCOPED_TRACE(row.name);
     about::Form3* window = showAbout();
-    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, nullptr);
+    if (!window) continue;
     const QPoint place = window->pos();
     QWidget* widget = control(window, row.name);
-    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget, nullptr);
+    if (!widget) continue;
     mail.urls.clear();
 
     QTest::mouseClick(widget, Qt::LeftButton);
@@ -398,9 +404,11 @@ TEST_F(AboutWindowTest, LinkThatCannotOpenShowsOneWarning) {
     SCOPED_TRACE(row.name);
     boxes.calls.clear();
     about::Form3* window = showAbout();
-    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, nullptr);
+    if (!window) continue;
     QTest::mouseClick(control(window, row.name), Qt::LeftButton);
-    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls.size(), 1u);
+    if (boxes.calls.empty()) continue;
     const ScriptedBoxes::Call& call = boxes.calls.front();
     EXPECT_EQ(call.style, forms::kExclamation + forms::kOkOnly);
     EXPECT_TRUE(call.prompt.contains(row.address)) << call.prompt.toStdString();
@@ -415,7 +423,8 @@ TEST_F(AboutWindowTest, EndRemovesTheWindowShownOrHidden) {
   for (bool hidden : {false, true}) {
     SCOPED_TRACE(hidden ? "hidden" : "shown");
     about::Form3* window = showAbout();
-    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, nullptr);
+    if (!window) continue;
     if (hidden) window->Command1_Click();
     QPointer<about::Form3> watched = window;
     windows.end();

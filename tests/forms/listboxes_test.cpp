@@ -232,7 +232,7 @@ TEST_F(FileListBoxTest, ListIndexOutsideTheListThrows380) {
   for (const int bad : {-2, list.ListCount(), 1000}) {
     try {
       list.setListIndex(bad);
-      FAIL() << bad;
+      ADD_FAILURE() << bad;
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.number(), forms::kInvalidPropertyValue);
     }

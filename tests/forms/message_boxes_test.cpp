@@ -35,6 +35,7 @@ TEST(QtMessageBoxes, YesNoBoxDefaultsToYesAndEscapeIsNo) {
   };
   forms::QtMessageBoxes boxes;
   for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.what);
     QString title, text;
     QMessageBox::Icon icon{};
     whenBoxOpens([&](QMessageBox* box) {

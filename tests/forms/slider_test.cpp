@@ -29,7 +29,7 @@ TEST_F(SliderFixture, RefusesValuesOutsideItsRangeWithError380AndKeepsTheOldValu
   for (int bad : {-1, 201, -5, 1000}) {
     try {
       slider.setValue(bad);
-      FAIL() << "value " << bad << " was accepted";
+      ADD_FAILURE() << "value " << bad << " was accepted";
     } catch (const forms::RuntimeError& error) {
       EXPECT_EQ(error.number(), forms::kInvalidPropertyValue) << bad;
     }

@@ -149,6 +149,10 @@ struct SeekCase {
   float tolerance;    // per sample; MPEG-2 and 2.5 seeks may differ by 1 LSB of 16 bits
 };
 
+void PrintTo(const SeekCase& c, std::ostream* out) {
+  *out << c.file << " from " << c.from << " s to " << c.to << " s, within " << c.tolerance;
+}
+
 class Seek : public Playback, public ::testing::WithParamInterface<SeekCase> {};
 
 // The samples after a seek are a straight decode from that offset, and none of
@@ -193,6 +197,8 @@ struct GainCase {
   int volume;
   double gain;
 };
+
+void PrintTo(const GainCase& c, std::ostream* out) { *out << "volume " << c.volume << ", gain " << c.gain; }
 
 class Gain : public Playback, public ::testing::WithParamInterface<GainCase> {};
 

@@ -79,6 +79,7 @@ TEST(WindowOnTheEngine, PlaysEachFileToItsEndAndMovesOnUntilTheLast) {
 // second later the next entry plays. Go to start rewinds without stopping.
 TEST(WindowOnTheEngine, GoToEndEndsTheFileAtTheNextTickAndGoToStartRewinds) {
   for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
     EngineWindow t({"short-2.mp3", "short-3.mp3"});
     auto& [folder, copied, clock, engine, mp1, w] = t;
     auto& f = *w.form;
@@ -97,7 +98,7 @@ TEST(WindowOnTheEngine, GoToEndEndsTheFileAtTheNextTickAndGoToStartRewinds) {
     f.Timer1->fire();
     EXPECT_EQ(transportStates(f), "on off off off off") << paused;
     EXPECT_EQ(mp1.CurrentPosition(), 0.0);
-    ASSERT_EQ(f.Timer2->Interval(), 1000);
+    EXPECT_EQ(f.Timer2->Interval(), 1000);
     clock.advance(1s);
     f.Timer2->fire();
     EXPECT_EQ(f.File1->FileName(), "short-3.mp3") << paused;

@@ -50,9 +50,10 @@ TEST(FileListKeys, TheFirstMoveFromNoEntrySelectsTheFirstOrTheLast) {
     std::vector<std::string> names;
     for (int i = 0; i < c.entries; ++i) names.push_back("song " + std::to_string(i) + ".mp3");
     ShownWindow t(names);
-    ASSERT_TRUE(t.active);
+    EXPECT_TRUE(t.active);
+    if (!t.active) continue;
     auto& f = *t.w.form;
-    ASSERT_EQ(f.File1->ListIndex(), -1);
+    EXPECT_EQ(f.File1->ListIndex(), -1);
     QTest::keyClick(f.File1, c.key);
     EXPECT_EQ(f.File1->ListIndex(), c.selected);
     EXPECT_EQ(t.loads(), 1) << "the move raised Click, which loads";

@@ -111,6 +111,7 @@ TEST(Loading, ShowsTheDurationRoundedDownAndSetsMaxRoundedToEven) {
                                 {214.5, "214 sec duration", 214},  {0.6, "0 sec duration", 1},
                                 {0.5, "0 sec duration", 0},        {0, "0 sec duration", 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "duration " << c.duration);
     TempFolder folder({"a.mp3", "b.mp3"});
     Window w(folder.path());
     auto& f = *w.form;

@@ -37,6 +37,7 @@ TEST(FiveSecondSteps, TheSeekBarDecidesAndTheComponentMovesFromItsOwnPosition) {
       {"forward past the end", 200.6, 196, 196.4, +1, false, 201, "201.4"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     LoadedWindow t(c.duration);
     auto& f = *t.w.form;
     f.slider->setValue(c.value);
@@ -50,11 +51,12 @@ TEST(FiveSecondSteps, TheSeekBarDecidesAndTheComponentMovesFromItsOwnPosition) {
     EXPECT_EQ(f.slider->Value(), c.newValue) << c.what;
     EXPECT_EQ(transportStates(f), before) << c.what;
     if (c.refused) {
-      ASSERT_EQ(t.w.boxes.shown.size(), 1u) << c.what;
+      EXPECT_TRUE(t.w.component.calls.empty()) << c.what;
+      EXPECT_EQ(t.w.boxes.shown.size(), 1u) << c.what;
+      if (t.w.boxes.shown.empty()) continue;
       EXPECT_EQ(t.w.boxes.shown[0].prompt, "You can't go further!");
       EXPECT_EQ(t.w.boxes.shown[0].title, "error");
       EXPECT_EQ(t.w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);
-      EXPECT_TRUE(t.w.component.calls.empty()) << c.what;
     } else {
       EXPECT_TRUE(t.w.boxes.shown.empty()) << c.what;
       EXPECT_EQ(t.w.component.calls, std::vector<std::string>{std::string("position ") + c.handed}) << c.what;
@@ -198,8 +200,8 @@ TEST(Mixer, TriesTheDesktopMixerThenTheTerminalMixerThenWarns) {
     if (!c.alsamixerInstalled) w.starter.installed.clear();
     w.form->ads->trigger();
     EXPECT_EQ(w.starter.tried, c.tried);
-    ASSERT_EQ(w.boxes.shown.size(), c.warns ? 1u : 0u);
-    if (c.warns) {
+    EXPECT_EQ(w.boxes.shown.size(), c.warns ? 1u : 0u);
+    if (c.warns && !w.boxes.shown.empty()) {
       EXPECT_TRUE(w.boxes.shown[0].prompt.contains("pavucontrol"));
       EXPECT_TRUE(w.boxes.shown[0].prompt.contains("alsamixer"));
       EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);

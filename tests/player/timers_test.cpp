@@ -34,12 +34,13 @@ TEST(Tick, ShowsThePositionAndStopsInTheLastSecond) {
       {0.6, 0.0, 0, "0 sec played", "0 sec left to play", true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.position << " of " << c.duration);
     LoadedWindow t(c.duration);
     auto& w = t.w;
     auto& f = *w.form;
     f.Command1_Click();
     w.component.position = c.position;
-    ASSERT_TRUE(f.Timer1->fire());
+    EXPECT_TRUE(f.Timer1->fire());
     if (!c.ends) {
       EXPECT_EQ(f.slider->Value(), c.value) << c.position;
     }
@@ -101,6 +102,7 @@ TEST(Advance, MovesToTheNextOrARandomEntryAndDisarms) {
       {"random pick equal to the next", 4, 0, true, 0.26f, 1, 1, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     std::vector<std::string> names;
     for (int i = 0; i < c.entries; ++i) names.push_back("song " + std::to_string(i) + ".mp3");
     TempFolder folder(names);
@@ -112,7 +114,7 @@ TEST(Advance, MovesToTheNextOrARandomEntryAndDisarms) {
     w.random.draws = {c.draw};
     w.component.calls.clear();
     f.Timer2->setInterval(1000);
-    ASSERT_TRUE(f.Timer2->fire());
+    EXPECT_TRUE(f.Timer2->fire());
     EXPECT_EQ(f.File1->ListIndex(), c.expectedIndex) << c.what;
     int loads = 0;
     for (const auto& call : w.component.calls) loads += call.rfind("file ", 0) == 0;
@@ -185,7 +187,7 @@ TEST(Advance, RandomPicksInALongListStayInTheList) {
     w.boxes.shown.clear();
     w.random.draws = {c.draw};
     f.Timer2->setInterval(1000);
-    ASSERT_TRUE(f.Timer2->fire());
+    EXPECT_TRUE(f.Timer2->fire());
     EXPECT_EQ(f.File1->ListIndex(), c.index);
     EXPECT_EQ(w.component.calls.back(), "play");
     EXPECT_TRUE(w.boxes.shown.empty()) << w.boxes.shown[0].prompt.toStdString();

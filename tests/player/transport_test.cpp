@@ -36,6 +36,7 @@ TEST_F(Loaded, EachButtonLeavesTheTransportAsItsTableSays) {
 TEST(Transport, MaxFollowsTheDurationRoundedHalfToEven) {
   const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {183.4, 183}, {183.6, 184}};
   for (auto [duration, max] : cases) {
+    SCOPED_TRACE(testing::Message() << "duration " << duration);
     LoadedWindow t(duration);
     auto& w = t.w;
     w.form->slider->setMax(0);
@@ -61,6 +62,7 @@ TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
       {"play", "duration", 7, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << " failing in " << c.call << " with " << c.number);
     LoadedWindow t(100);
     auto& w = t.w;
     auto& f = *w.form;
@@ -73,7 +75,8 @@ TEST(Transport, OnlyTheUnspecifiedFailureShowsTheButtonsMessage) {
     EXPECT_EQ(transportStates(f), before) << c.button << " " << c.number << ": no button changes";
     EXPECT_EQ(f.slider->Value(), 7) << "a failed stop leaves the seek bar";
     if (c.message) {
-      ASSERT_EQ(w.boxes.shown.size(), 1u) << c.button;
+      EXPECT_EQ(w.boxes.shown.size(), 1u) << c.button;
+      if (w.boxes.shown.empty()) continue;
       EXPECT_EQ(w.boxes.shown[0].prompt, c.message);
       EXPECT_EQ(w.boxes.shown[0].title, "Error");
       EXPECT_EQ(w.boxes.shown[0].style, forms::kExclamation + forms::kOkOnly);

@@ -60,7 +60,8 @@ TEST(PlayerWindow, EveryControlStandsAtItsPlaceInItsStartState) {
   };
   for (const auto& p : places) {
     auto* widget = w.form->findChild<QWidget*>(p.name);
-    ASSERT_NE(widget, nullptr) << p.name;
+    EXPECT_NE(widget, nullptr) << p.name;
+    if (!widget) continue;
     EXPECT_EQ(widget->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15)) << p.name;
     EXPECT_EQ(!widget->isHidden(), p.visible) << p.name;
     EXPECT_EQ(widget->isEnabled(), p.enabled) << p.name;
@@ -184,6 +185,7 @@ TEST(PlayerWindow, FocusStartsOnTheFileListAndTabsInTheDesignOrder) {
 TEST(PlayerWindow, LoadSetsTheVolumeSliderWithoutWritingTheVolume) {
   const std::pair<int, int> cases[] = {{0, 5000}, {-5000, 0}, {-2000, 3000}, {-7000, 0}, {300, 5000}};
   for (auto [volume, value] : cases) {
+    SCOPED_TRACE(testing::Message() << "volume " << volume);
     TempFolder folder;
     Window w(folder.path(), volume);
     EXPECT_EQ(w.form->Slider3->Value(), value) << volume;
@@ -237,13 +239,15 @@ TEST(PlayerWindow, EveryClosePathAsksTheExitQuestion) {
                              {"close button", forms::kYes, true},
                              {"close button", forms::kNo, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.path << ", answered " << c.answer);
     TempFolder folder;
     Window w(folder.path());
     w.form->show();
     w.form->aboutWindows().show();
     w.boxes.answers = {c.answer};
     requestClose(*w.form, c.path);
-    ASSERT_EQ(w.boxes.shown.size(), 1u) << c.path;
+    EXPECT_EQ(w.boxes.shown.size(), 1u) << c.path;
+    if (w.boxes.shown.empty()) continue;
     EXPECT_EQ(w.boxes.shown[0].prompt, "Do you realy want to exit?");
     EXPECT_EQ(w.boxes.shown[0].style, forms::kQuestion + forms::kYesNo);
     EXPECT_EQ(w.boxes.shown[0].title, "Exit");

@@ -61,14 +61,17 @@ TEST(Pictures, EachLoadsAtItsSizeInItsFormatAndColours) {
   for (const Picture& p : kPictures) {
     SCOPED_TRACE(p.path);
     const QImage image(QString::fromLatin1(p.path));
-    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(image.isNull());
+    if (image.isNull()) continue;
     EXPECT_EQ(image.size(), p.size);
     if (p.bmpBits != 0) {
       const QByteArray bytes = bytesOf(p.path);
-      ASSERT_GE(bytes.size(), 54);
-      EXPECT_EQ(bytes.left(2), "BM");
-      EXPECT_EQ(int(word(bytes, 28)), p.bmpBits);
-      EXPECT_EQ(word(bytes, 30) | word(bytes, 32), 0u) << "compressed";
+      EXPECT_GE(bytes.size(), 54);
+      if (bytes.size() >= 54) {
+        EXPECT_EQ(bytes.left(2), "BM");
+        EXPECT_EQ(int(word(bytes, 28)), p.bmpBits);
+        EXPECT_EQ(word(bytes, 30) | word(bytes, 32), 0u) << "compressed";
+      }
     }
     if (!p.colours.empty()) {
       QSet<QRgb> used;
@@ -112,9 +115,10 @@ TEST(Pictures, IconHoldsThreeSizesWithATransparentCorner) {
   ASSERT_EQ(reader.imageCount(), 3);
   for (int i = 0, size = 16; i < 3; ++i, size += 16) {
     SCOPED_TRACE(size);
-    ASSERT_TRUE(reader.jumpToImage(i));
+    EXPECT_TRUE(reader.jumpToImage(i));
     const QImage image = reader.read();
-    ASSERT_EQ(image.size(), QSize(size, size));
+    EXPECT_EQ(image.size(), QSize(size, size));
+    if (image.size() != QSize(size, size)) continue;
     EXPECT_EQ(qAlpha(image.pixel(size - 1, 0)), 0) << "the folded-over corner lets the desktop through";
     EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
     const QImage png(QStringLiteral(":/tunewhirl-%1.png").arg(size));
