@@ -13,8 +13,9 @@ namespace media::testing {
 // The path of a committed fixture.
 std::string fixture(const std::string& name);
 
-// A straight decode with bare libmpg123, with the engine's settings (float,
-// gapless, no decoding past the header's length), for comparing samples.
+// A straight decode with bare libmpg123 and its own reader, with the engine's
+// settings (float, gapless, the first frame's format throughout, a scan
+// first), for comparing samples: what libmpg123 plays.
 struct Decoded {
   int rate = 0;
   int channels = 0;

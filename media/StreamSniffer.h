@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace media {
+
+// What the first bytes of a file's audio (after its ID3v2 tags) hold.
+enum class Sniffed {
+  MpegAudio,       // a run of consistent MPEG audio frames, maybe after some junk
+  OtherContainer,  // the bytes name another format: MP4, Ogg, FLAC, RIFF, ADTS AAC...
+  NoFrames,        // no run of frames: libmpg123 would at best lock onto a false header
+};
+
+struct SniffResult {
+  Sniffed verdict = Sniffed::NoFrames;
+  std::size_t firstFrame = 0;  // offset in `data` of the run's first frame (MpegAudio)
+};
+
+// Frames in a row that make a run; fewer count only where they end the file.
+inline constexpr int kFramesInARun = 4;
+
+// `data`: the first bytes after the tags; `endOfFile`: whether they reach the
+// end of the file, so that a file of fewer frames than a run can still pass.
+SniffResult sniffAudio(const unsigned char* data, std::size_t size, bool endOfFile);
+
+}  // namespace media
