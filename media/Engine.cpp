@@ -88,7 +88,7 @@ struct Engine::Impl {
   struct DecoderState {
     std::unique_ptr<Mp3File> file;
     std::uint64_t generation = 0;
-    std::int64_t limit = 0;  // the last frame to decode: the file's length
+    std::int64_t length = 0;  // the file's length as the UI last heard it
     std::uint32_t serial = 0;
     std::int64_t frame = 0;
     std::int64_t reached = 0;  // the furthest frame decoded from this file
@@ -98,7 +98,7 @@ struct Engine::Impl {
   void decoderMain();
   bool takeCommands(DecoderState& state);
   bool decodeBlock(DecoderState& state);
-  void shorten(const DecoderState& state);
+  void setLength(const DecoderState& state);
   std::optional<std::chrono::steady_clock::time_point> superviseOutput();
 
   // SDL's thread.
@@ -356,7 +356,7 @@ bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
       previous = std::move(state.file);
       state.file = std::move(pending_.file);
       state.generation = generation_;
-      state.limit = length_;
+      state.length = length_;
       state.reached = 0;
       pending_.replace = false;
     }
@@ -370,7 +370,7 @@ bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
   if (seek) {
     state.atEnd = state.file == nullptr;
     state.justSought = true;
-    if (state.file) state.frame = state.file->seek(std::min(state.frame, state.limit));
+    if (state.file) state.frame = state.file->seek(std::min(state.frame, state.length));
   }
   return true;
 }
@@ -379,12 +379,16 @@ bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
   if (state.atEnd) return false;
   Block* block = ring_.writable(state.justSought ? 0 : kSeekHeadroom);
   if (block == nullptr) return false;
-  const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(state.limit - state.frame, 0, Block::kFrames));
   bool end = false;
-  const std::size_t got = wanted > 0 ? state.file->read(block->samples, wanted, end) : 0;
+  const std::size_t got = state.file->read(block->samples, Block::kFrames, end);
   state.frame += static_cast<std::int64_t>(got);
   state.reached = std::max(state.reached, state.frame);
-  end = end || state.frame >= state.limit;
+  // In a damaged stream libmpg123 may decode a little more than its scan
+  // counted: that plays too, and the duration follows before it sounds.
+  if (state.reached > state.length) {
+    state.length = state.reached;
+    setLength(state);
+  }
   block->serial = state.serial;
   block->frames = static_cast<std::uint32_t>(got);
   block->last = end;
@@ -396,9 +400,9 @@ bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
     // that there is no data from there on, and reads that kept failing say
     // nothing of the length: both leave it, and the stream just ends.
     const bool dataEnded = !state.file->readFailed() && !(got == 0 && state.justSought);
-    if (dataEnded && state.reached < state.limit) {
-      state.limit = state.reached;
-      shorten(state);
+    if (dataEnded && state.reached < state.length) {
+      state.length = state.reached;
+      setLength(state);
     }
   }
   state.justSought = false;
@@ -406,10 +410,10 @@ bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
   return true;
 }
 
-// The data ended before the scanned length: the duration becomes the new limit.
-void Engine::Impl::shorten(const DecoderState& state) {  // decoder thread
+// The duration becomes what the decoder found.
+void Engine::Impl::setLength(const DecoderState& state) {  // decoder thread
   std::lock_guard lock(commandMutex_);
-  if (state.generation == generation_ && state.limit < length_) length_ = state.limit;
+  if (state.generation == generation_) length_ = state.length;
 }
 
 // Returns when the next reopen attempt is due, if one is.
