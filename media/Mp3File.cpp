@@ -104,7 +104,7 @@ void sniff(const std::string& path, FileReader& reader) {
 
 // Frames in a row in another rate or channel count that make a new stream;
 // fewer are damage (a broken header byte) that libmpg123 converts and plays on.
-constexpr int kFormatChangeFrames = 4;
+constexpr int kFormatChangeFrames = 16;
 
 // A handle set up for our files: quiet, float output, ID3v2 skipped unread (a
 // large picture would cost its size in memory). Frankenstein streams are
@@ -176,7 +176,8 @@ std::int64_t Mp3File::seek(std::int64_t frame) {  // decoder thread
 
 // Sets pending_ to the next frame's samples; false at the end of the stream.
 // Frames in another format are held back until the format proves lasting
-// (the end) or returns (damage: they are handed out with the frame after them).
+// (the end) or returns (damage: they are handed out with the frame after
+// them, or before the end of the data).
 bool Mp3File::decodeFrame() {  // decoder thread
   held_.clear();
   int empty = 0;  // frames in a row that gave no samples
@@ -187,7 +188,10 @@ bool Mp3File::decodeFrame() {  // decoder thread
     const int result = mpg123_decode_frame(handle_, &number, &audio, &bytes);
     if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || empty > 1000) {
       readFailed_ = reader_.failed();
-      return false;
+      // Frames held back just before the end were damage, not a new stream.
+      pending_ = held_.data();
+      pendingBytes_ = held_.size();
+      return pendingBytes_ > 0;
     }
     if (bytes == 0) {
       ++empty;

@@ -82,10 +82,14 @@ SniffResult sniffAudio(const unsigned char* data, std::size_t size, bool endOfFi
       if (at + 4 > size || !parseHeader(data + at, next) || !sameStream(first, next)) break;
       at += next.bytes;
     }
-    if (frames == kFramesInARun) return {Sniffed::MpegAudio, start};
-    // A file of fewer frames than a run: they must end it, or end at its ID3v1 tag.
-    const bool endsTheFile = endOfFile && (at == size || (at + 128 == size && std::memcmp(data + at, "TAG", 3) == 0));
-    if (endsTheFile) return {Sniffed::MpegAudio, start};
+    // Where the audio begins right after the tags, two frames in a row are
+    // enough: a damaged or tiny file libmpg123 still plays.
+    if (frames == kFramesInARun || (start == 0 && frames >= 2)) return {Sniffed::MpegAudio, start};
+    // A file of fewer frames than a run (or cut short): they must reach its
+    // end or its ID3v1 tag, and a lone frame must be where the audio begins.
+    const bool endsTheFile =
+        endOfFile && (at + 4 > size || (at + 128 == size && std::memcmp(data + at, "TAG", 3) == 0));
+    if (endsTheFile && (frames >= 2 || start == 0)) return {Sniffed::MpegAudio, start};
   }
   return {Sniffed::NoFrames, 0};
 }

@@ -17,7 +17,8 @@ struct SniffResult {
   std::size_t firstFrame = 0;  // offset in `data` of the run's first frame (MpegAudio)
 };
 
-// Frames in a row that make a run; fewer count only where they end the file.
+// Frames in a row that make a run; fewer count where they end the file, or
+// (two of them) where they begin right after the tags.
 inline constexpr int kFramesInARun = 4;
 
 // `data`: the first bytes after the tags; `endOfFile`: whether they reach the

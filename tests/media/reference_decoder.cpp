@@ -27,7 +27,7 @@ Decoded decode(const std::string& path, std::int64_t offset, std::int64_t frames
   mpg123_format(mh, rate, out.channels, MPG123_ENC_FLOAT_32);
   // Where the data ends early, the scan tells the gapless code the real end.
   mpg123_scan(mh);
-  if (offset > 0) mpg123_seek(mh, offset, SEEK_SET);
+  if (offset >= 0) mpg123_seek(mh, offset, SEEK_SET);
   std::vector<float> buffer(4096 * static_cast<std::size_t>(out.channels));
   for (;;) {
     std::size_t done = 0;
