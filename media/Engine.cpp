@@ -3,14 +3,15 @@
 // Threads
 // - UI thread: every public call of Engine. open() opens and measures the file
 //   itself (Mp3File::open scans every frame, which also gives the seek index),
-//   then hands it to the decoder thread; pause, play
-//   and stop switch the output synchronously; a seek is recorded at once (reads
-//   give the new position) and carried out by the decoder thread.
+//   then hands it to the decoder thread; pause, play and stop switch the
+//   output synchronously; a seek is recorded at once (reads give the new
+//   position) and carried out by the decoder thread.
 // - Decoder thread (decoderMain): takes the UI's commands, decodes blocks of
-//   float samples into the ring, shortens the duration when the data ends
-//   early (a file truncated while it plays), and looks after the output: when SDL reports the device removed it
-//   closes it, lets the null output take over and reopens the device with
-//   backoff.
+//   float samples into the ring, corrects the duration where the data ends
+//   early (a file truncated while it plays) or decodes longer than the scan
+//   counted (a damaged stream), and looks after the output: when SDL reports
+//   the device removed it closes it, lets the null output take over and
+//   reopens the device with backoff.
 // - Audio callback: SDL's thread (SdlOutput), the null output's own thread on
 //   a real-time clock, or the thread calling ManualClock::advance. It runs only
 //   Renderer: copies from the ring, applies the gain, pads with silence and
