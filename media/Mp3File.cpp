@@ -87,19 +87,22 @@ off_t afterId3v2(FileReader& reader) {
 
 // Looks at the start of the audio before libmpg123 does: inside an AAC, Opus
 // or FLAC file it would lock onto a false frame header and call it MP3.
-void sniff(const std::string& path, FileReader& reader) {
+// Returns the format of the first run of frames.
+AudioFormat sniff(const std::string& path, FileReader& reader) {
   const off_t start = afterId3v2(reader);
   std::vector<unsigned char> window(FileReader::kBufferBytes);
   reader.seek(start, SEEK_SET);
   const ssize_t got = reader.read(window.data(), window.size());
   if (got < 0) refuse(path, OpenRefusal::Unreadable, std::strerror(EIO));
   const bool endOfFile = reader.seek(0, SEEK_END) <= start + got;
-  switch (sniffAudio(window.data(), static_cast<std::size_t>(got), endOfFile).verdict) {
+  const SniffResult found = sniffAudio(window.data(), static_cast<std::size_t>(got), endOfFile);
+  switch (found.verdict) {
     case Sniffed::MpegAudio: break;
     case Sniffed::OtherContainer: refuse(path, OpenRefusal::NotMpegAudio, "it is another audio or container format");
     case Sniffed::NoFrames: refuse(path, OpenRefusal::NotMpegAudio);
   }
   reader.seek(0, SEEK_SET);
+  return {found.rate, found.channels};
 }
 
 // Frames in a row in another rate or channel count that make a new stream;
@@ -133,11 +136,15 @@ Mp3File::~Mp3File() {
 std::unique_ptr<Mp3File> Mp3File::open(const std::string& path) {  // UI thread
   // From here the file owns the descriptor, and later the handle, and frees them on a throw.
   std::unique_ptr<Mp3File> file(new Mp3File(openRegularFile(path)));
-  sniff(path, file->reader_);
+  const AudioFormat stream = sniff(path, file->reader_);
   int error = MPG123_OK;
   mpg123_handle* handle = newHandle(error);
   if (handle == nullptr) refuse(path, OpenRefusal::Unreadable, mpg123_plain_strerror(error));
   file->handle_ = handle;
+  // The output format is the stream's, from its first run of frames, to the
+  // end: a damaged frame before it, in another format, is converted.
+  mpg123_format_none(handle);
+  mpg123_format(handle, stream.rate, stream.channels, MPG123_ENC_FLOAT_32);
   file->reader_.attach(handle);
   if (file->reader_.open(handle) != MPG123_OK) refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
 
@@ -147,12 +154,9 @@ std::unique_ptr<Mp3File> Mp3File::open(const std::string& path) {  // UI thread
   // Empty streams and text give MPG123_DONE, random bytes MPG123_ERR.
   const int result = mpg123_getformat(handle, &rate, &channels, &encoding);
   if (file->reader_.failed()) refuse(path, OpenRefusal::Unreadable, std::strerror(EIO));
-  if (result != MPG123_OK || rate <= 0 || channels < 1 || channels > kMaxChannels || encoding != MPG123_ENC_FLOAT_32)
+  if (result != MPG123_OK || rate != stream.rate || channels != stream.channels || encoding != MPG123_ENC_FLOAT_32)
     refuse(path, OpenRefusal::NotMpegAudio);
-  // The output format stays the file's first one to the end.
-  mpg123_format_none(handle);
-  mpg123_format(handle, rate, channels, MPG123_ENC_FLOAT_32);
-  file->format_ = {static_cast<int>(rate), channels};
+  file->format_ = stream;
 
   // Headers' frame counts can be wrong, and joined files have several: only
   // counting the frames tells the length. The scan also builds the seek index.

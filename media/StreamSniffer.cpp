@@ -71,7 +71,7 @@ bool namesOtherFormat(const unsigned char* d, std::size_t size) {
 }  // namespace
 
 SniffResult sniffAudio(const unsigned char* data, std::size_t size, bool endOfFile) {
-  if (namesOtherFormat(data, size)) return {Sniffed::OtherContainer, 0};
+  if (namesOtherFormat(data, size)) return {Sniffed::OtherContainer};
   for (std::size_t start = 0; start + 4 <= size; ++start) {
     FrameHeader first;
     if (!parseHeader(data + start, first)) continue;
@@ -84,14 +84,15 @@ SniffResult sniffAudio(const unsigned char* data, std::size_t size, bool endOfFi
     }
     // Where the audio begins right after the tags, two frames in a row are
     // enough: a damaged or tiny file libmpg123 still plays.
-    if (frames == kFramesInARun || (start == 0 && frames >= 2)) return {Sniffed::MpegAudio, start};
+    const SniffResult found{Sniffed::MpegAudio, start, first.rate, first.mono ? 1 : 2};
+    if (frames == kFramesInARun || (start == 0 && frames >= 2)) return found;
     // A file of fewer frames than a run (or cut short): they must reach its
     // end or its ID3v1 tag, and a lone frame must be where the audio begins.
     const bool endsTheFile =
         endOfFile && (at + 4 > size || (at + 128 == size && std::memcmp(data + at, "TAG", 3) == 0));
-    if (endsTheFile && (frames >= 2 || start == 0)) return {Sniffed::MpegAudio, start};
+    if (endsTheFile && (frames >= 2 || start == 0)) return found;
   }
-  return {Sniffed::NoFrames, 0};
+  return {Sniffed::NoFrames};
 }
 
 }  // namespace media

@@ -14,7 +14,10 @@ enum class Sniffed {
 
 struct SniffResult {
   Sniffed verdict = Sniffed::NoFrames;
-  std::size_t firstFrame = 0;  // offset in `data` of the run's first frame (MpegAudio)
+  // MpegAudio: where the run's first frame is in `data`, and its format.
+  std::size_t firstFrame = 0;
+  int rate = 0;
+  int channels = 0;
 };
 
 // Frames in a row that make a run; fewer count where they end the file, or

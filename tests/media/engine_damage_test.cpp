@@ -82,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(Bytes, BrokenHeader,
                                            BrokenByte{"LayerOther", 1, 0x06, 0x04}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Damage, AFirstFrameThatClaimsAnotherFormatDoesNotSetTheOutputFormat) {
+  // The 22.05 kHz mono tone whose first audio frame says stereo: libmpg123
+  // alone takes that for the format and converts the rest; the stream's own
+  // format plays, for as long as libmpg123 plays it.
+  TempDir dir;
+  const std::string path = dir / "broken.mp3";
+  std::string bytes = readBytes(fixture("mono-22k.mp3"));
+  const std::size_t header = frameOffset(bytes, 2);  // the first that libmpg123 takes the format from
+  bytes[header + 3] = static_cast<char>(bytes[header + 3] & 0x3F);
+  writeBytes(path, bytes);
+  const auto reference = decode(path);
+  ASSERT_EQ(reference.channels, 2);
+  playToEnd(path);
+  EXPECT_NEAR(engine.duration(), static_cast<double>(reference.frames()) / reference.rate, 2 * 576.0 / 22050);
+  EXPECT_EQ(engine.position(), engine.duration());
+  // One sample a frame: mono, at 22.05 kHz, for all the time played.
+  EXPECT_EQ(tap.samples.size(), static_cast<std::size_t>(std::llround((opened + 1.0) * 22050)));
+}
+
 TEST_F(Damage, AJoinedFileWhoseFormatChangesEndsWhereTheSecondBegins) {
   // 3 s of 44.1 kHz stereo, then 3 s of 22.05 kHz mono: the output cannot
   // follow, so the stream ends after the first part, as all of it sounded.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "media/Engine.h"
+#include "media/Mp3File.h"
 #include "reference_decoder.h"
 #include "temp_files.h"
 
@@ -92,7 +93,13 @@ int exercise(const std::string& path, std::int64_t expectedFrames, std::uint32_t
     // Compared from a seek to 0, as the engine starts: a damaged first frame
     // that a straight decode plays may be passed over by the seek.
     const auto reference = decode(path, 0);
-    if (tap.samples.size() < reference.samples.size()) {
+    const AudioFormat ours = Mp3File::open(path)->format();
+    const double theirs = static_cast<double>(reference.frames()) / reference.rate;
+    if (ours.rate != reference.rate || ours.channels != reference.channels) {
+      // A damaged first frame in another format: libmpg123 converts the
+      // stream to that one, we keep the stream's own. Only the length compares.
+      if (engine.duration() < theirs - 2 * 1152.0 / ours.rate) outcome = kShort;
+    } else if (tap.samples.size() < reference.samples.size()) {
       outcome = kShort;
     } else if (!std::equal(reference.samples.begin(), reference.samples.end(), tap.samples.begin())) {
       outcome = kDiffers;
