@@ -86,7 +86,9 @@ int exercise(const std::string& path, std::int64_t expectedFrames, std::uint32_t
     return expectedFrames > 0 ? kRefused : kPlayed;
   }
   engine.play();
-  clock.advance(testing::seconds(engine.duration() + 1.0));
+  // The duration may grow on the way, where libmpg123 decodes more than its scan counted.
+  for (int i = 0; i < 10 && engine.position() != engine.duration(); ++i)
+    clock.advance(testing::seconds(engine.duration() - engine.position() + 1.0));
   if (engine.position() != engine.duration()) return kShort;
   int outcome = kPlayed;
   if (expectedFrames > 0) {
