@@ -206,7 +206,9 @@ std::string makeM4a(const TempDir& dir) {
 }
 
 std::string makeOggOpus(const TempDir& dir) {
-  return inContainer(dir, std::string("OggS\0\x02\0\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\x01\x13OpusHead\x01\x02", 47));
+  // A first page's header (27 bytes and one segment) with the Opus head packet.
+  const std::string page = "OggS" + std::string(1, '\0') + '\x02' + std::string(20, '\0') + "\x01\x13";
+  return inContainer(dir, page + "OpusHead\x01\x02" + std::string(17, '\0'));
 }
 
 // ADTS AAC: frames of 7-byte headers (sync, then layer bits 00) and 400-byte payloads.
