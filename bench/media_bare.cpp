@@ -48,7 +48,7 @@ std::int64_t decodeAll(const std::string& path) {
   return bytes / static_cast<std::int64_t>(sizeof(float) * static_cast<std::size_t>(channels));
 }
 
-// mpg123_open + mpg123_scan: the exact length of a file without a Xing header.
+// mpg123_open + mpg123_scan: the true length of a file, whatever its headers claim.
 std::int64_t openAndScan(const std::string& path) {
   mpg123_handle* mh = openHandle(path);
   if (mh == nullptr) return 0;

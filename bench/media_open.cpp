@@ -1,6 +1,6 @@
-// 2. Open and exact duration: Engine::open on the UI thread until the exact
-// duration is known, beside bare mpg123_open (+ mpg123_scan where a file has
-// no Xing header, the only way to an exact length there).
+// 2. Open and true duration: Engine::open on the UI thread until the duration
+// is known, beside bare mpg123_open + mpg123_scan with libmpg123's own reader,
+// the way to a length that no header's claim can get wrong.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,8 +22,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// `scan`: whether the bare yardstick must scan to be exact.
-void BM_OpenExactDuration(benchmark::State& state, const char* name, bool scan) {
+void BM_OpenTrueDuration(benchmark::State& state, const char* name) {
   const std::string path = benchFile(name);
   media::ManualClock clock;
   media::Engine engine({.output = media::OutputChoice::Null, .clock = &clock});
@@ -44,17 +43,21 @@ void BM_OpenExactDuration(benchmark::State& state, const char* name, bool scan) 
     engineSeconds += engineTime;
 
     start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(scan ? bare::openAndScan(path) : bare::openOnly(path));
+    benchmark::DoNotOptimize(bare::openAndScan(path));
     bareSeconds += secondsSince(start);
   }
   state.counters["duration_s"] = duration;
   state.counters["unscanned_guess_s"] = static_cast<double>(bare::openOnly(path)) / 44100;
   state.counters["bare_ms"] = 1e3 * bareSeconds / static_cast<double>(state.iterations());
-  state.counters["vs_bare"] = engineSeconds / bareSeconds;  // time ratio: at most 1.2 wanted where scanning
+  state.counters["vs_bare"] = engineSeconds / bareSeconds;  // time ratio: at most 0.3 wanted
 }
 
-BENCHMARK_CAPTURE(BM_OpenExactDuration, cbr128_60min_info, "long-cbr128.mp3", false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OpenExactDuration, vbr_60min_xing, "long-vbr-xing.mp3", false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OpenExactDuration, vbr_60min_no_xing, "long-vbr-noxing.mp3", true)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+#define OPEN_BENCHMARK(label, file) \
+  BENCHMARK_CAPTURE(BM_OpenTrueDuration, label, file)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond)
+
+OPEN_BENCHMARK(song_4min_cbr192, "song-cbr192.mp3");
+OPEN_BENCHMARK(cbr128_60min_info, "long-cbr128.mp3");
+OPEN_BENCHMARK(vbr_60min_xing, "long-vbr-xing.mp3");
+OPEN_BENCHMARK(vbr_60min_no_xing, "long-vbr-noxing.mp3");
 
 }  // namespace

@@ -3,8 +3,8 @@
 // of each 60-minute file. The output is the null output on the steady clock
 // (a 5 ms period, like a small device buffer), then SDL's dummy driver. Each iteration opens the file
 // afresh and plays it for `played` seconds before the seek: right after the
-// start (0), a file that was never scanned pays a seek that reads every frame
-// up to the target; a moment later (0.3 s) the background index is there.
+// start (0) and a moment later (0.3 s). Every file is scanned at open, so the
+// seek index is there from the start either way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,26 +2,23 @@
 //
 // Threads
 // - UI thread: every public call of Engine. open() opens and measures the file
-//   itself (Mp3File::open), then hands it to the decoder thread; pause, play
-//   and stop switch the output synchronously; a seek is recorded at once (reads
-//   give the new position) and carried out by the decoder thread.
+//   itself (Mp3File::open scans every frame, which also gives the seek index),
+//   then hands it to the decoder thread; pause, play and stop switch the
+//   output synchronously; a seek is recorded at once (reads give the new
+//   position) and carried out by the decoder thread.
 // - Decoder thread (decoderMain): takes the UI's commands, decodes blocks of
-//   float samples into the ring, shortens the duration when the data ends
-//   early, and looks after the output: when SDL reports the device removed it
-//   closes it, lets the null output take over and reopens the device with
-//   backoff.
-// - Indexer thread (one at a time, per opened file that was not scanned at
-//   open): scans the file through a descriptor of its own and hands the seek
-//   index to the decoder thread, so that later seeks need not read every frame
-//   up to their target.
+//   float samples into the ring, corrects the duration where the data ends
+//   early (a file truncated while it plays) or decodes longer than the scan
+//   counted (a damaged stream), and looks after the output: when SDL reports
+//   the device removed it closes it, lets the null output take over and
+//   reopens the device with backoff.
 // - Audio callback: SDL's thread (SdlOutput), the null output's own thread on
 //   a real-time clock, or the thread calling ManualClock::advance. It runs only
 //   Renderer: copies from the ring, applies the gain, pads with silence and
 //   counts frames; no allocation, lock, I/O or logging.
 //
 // What crosses
-// - UI -> decoder: `pending_` (a new file, a seek target with its serial, quit;
-//   from the indexer thread a seek index)
+// - UI -> decoder: `pending_` (a new file, a seek target with its serial, quit)
 //   under commandMutex_, then a post on decoderWakeup_.
 // - decoder -> callback: the SPSC BlockRing; each block carries the serial of
 //   the command it belongs to, and the renderer drops blocks of older serials
@@ -41,8 +38,6 @@
 #include <optional>
 #include <thread>
 #include <utility>
-
-#include <unistd.h>
 
 #include "media/BlockRing.h"
 #include "media/Mp3File.h"
@@ -87,8 +82,6 @@ struct Engine::Impl {
   void tellOnce(const std::string& text, const std::unique_lock<std::mutex>& outputLock);
   bool wantSdl() const { return sdl_ != nullptr && sdl_->ready(); }
 
-  // UI thread: indexes the file on `fd` (taken over) in the background.
-  void startIndexer(int fd, std::uint64_t generation);
   // UI thread: a new command with a fresh serial, seeking to `frame`.
   void command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace = std::nullopt);
 
@@ -96,16 +89,17 @@ struct Engine::Impl {
   struct DecoderState {
     std::unique_ptr<Mp3File> file;
     std::uint64_t generation = 0;
-    std::int64_t limit = 0;  // the last frame to decode: the file's length
+    std::int64_t length = 0;  // the file's length as the UI last heard it
     std::uint32_t serial = 0;
     std::int64_t frame = 0;
+    std::int64_t reached = 0;  // the furthest frame decoded from this file
     bool atEnd = true;
     bool justSought = false;  // nothing decoded since the last seek
   };
   void decoderMain();
   bool takeCommands(DecoderState& state);
   bool decodeBlock(DecoderState& state);
-  void shorten(const DecoderState& state);
+  void setLength(const DecoderState& state);
   std::optional<std::chrono::steady_clock::time_point> superviseOutput();
 
   // SDL's thread.
@@ -152,15 +146,11 @@ struct Engine::Impl {
     bool seek = false;
     std::uint32_t serial = 0;
     std::int64_t frame = 0;
-    bool hasIndex = false;
-    SeekIndex index;
   } pending_;
   std::uint64_t generation_ = 0;  // counts the files handed over
   std::int64_t length_ = 0;       // frames of the current file
 
   std::thread decoder_;
-  std::thread indexer_;
-  std::atomic<bool> indexing_{false};
 };
 
 Engine::Impl::Impl(EngineOptions opts)  // UI thread
@@ -178,7 +168,6 @@ Engine::Impl::Impl(EngineOptions opts)  // UI thread
 }
 
 Engine::Impl::~Impl() {  // UI thread
-  if (indexer_.joinable()) indexer_.join();
   {
     std::lock_guard lock(commandMutex_);
     pending_.quit = true;
@@ -212,31 +201,7 @@ void Engine::Impl::open(const std::string& path) {  // UI thread
   format_ = format;
   base_ = 0.0;
   loaded_ = true;
-  const int indexFd = file->scanned() ? -1 : file->reopen();
   command(0, std::move(file));
-  startIndexer(indexFd, generation_);
-}
-
-void Engine::Impl::startIndexer(int fd, std::uint64_t generation) {  // UI thread
-  if (fd < 0) return;
-  if (indexing_.load()) {  // still busy with an earlier file: this one goes without
-    ::close(fd);
-    return;
-  }
-  if (indexer_.joinable()) indexer_.join();  // finished: returns at once
-  indexing_.store(true);
-  indexer_ = std::thread([this, fd, generation] {  // indexer thread
-    SeekIndex index = Mp3File::buildIndex(fd);
-    {
-      std::lock_guard lock(commandMutex_);
-      if (generation == generation_) {
-        pending_.index = std::move(index);
-        pending_.hasIndex = true;
-      }
-    }
-    decoderWakeup_.post();
-    indexing_.store(false);
-  });
 }
 
 void Engine::Impl::unload() {  // UI thread
@@ -385,21 +350,16 @@ void Engine::Impl::decoderMain() {  // decoder thread
 bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
   std::unique_ptr<Mp3File> previous;  // closed outside the lock
   bool seek = false;
-  std::optional<SeekIndex> index;
   {
     std::lock_guard lock(commandMutex_);
     if (pending_.quit) return false;
-    if (pending_.hasIndex) {
-      index = std::move(pending_.index);
-      pending_.hasIndex = false;
-    }
     if (pending_.replace) {
       previous = std::move(state.file);
       state.file = std::move(pending_.file);
       state.generation = generation_;
-      state.limit = length_;
+      state.length = length_;
+      state.reached = 0;
       pending_.replace = false;
-      index.reset();  // an index arrives only for the current file
     }
     if (pending_.seek) {
       seek = true;
@@ -408,11 +368,10 @@ bool Engine::Impl::takeCommands(DecoderState& state) {  // decoder thread
       pending_.seek = false;
     }
   }
-  if (index && state.file) state.file->useIndex(*index);
   if (seek) {
     state.atEnd = state.file == nullptr;
     state.justSought = true;
-    if (state.file) state.frame = state.file->seek(std::min(state.frame, state.limit));
+    if (state.file) state.frame = state.file->seek(std::min(state.frame, state.length));
   }
   return true;
 }
@@ -421,23 +380,30 @@ bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
   if (state.atEnd) return false;
   Block* block = ring_.writable(state.justSought ? 0 : kSeekHeadroom);
   if (block == nullptr) return false;
-  const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(state.limit - state.frame, 0, Block::kFrames));
   bool end = false;
-  const std::size_t got = wanted > 0 ? state.file->read(block->samples, wanted, end) : 0;
+  const std::size_t got = state.file->read(block->samples, Block::kFrames, end);
   state.frame += static_cast<std::int64_t>(got);
-  end = end || state.frame >= state.limit;
+  state.reached = std::max(state.reached, state.frame);
+  // In a damaged stream libmpg123 may decode a little more than its scan
+  // counted: that plays too, and the duration follows before it sounds.
+  if (state.reached > state.length) {
+    state.length = state.reached;
+    setLength(state);
+  }
   block->serial = state.serial;
   block->frames = static_cast<std::uint32_t>(got);
   block->last = end;
   if (end) {
     state.atEnd = true;
-    // A seek past the data of a truncated file lands where it was asked to,
-    // beyond the real end: only a scan tells how far the data goes.
-    if (got == 0 && state.justSought && state.frame < state.limit)
-      state.frame = std::min(state.frame, state.file->scannedLength());
-    if (state.frame < state.limit) {
-      shorten(state);
-      state.limit = state.frame;
+    // The data ended before the length the scan found: the file shrank under
+    // us. What decoded is the duration now, never less than what was already
+    // decoded before (and so played). An end right after a seek says only
+    // that there is no data from there on, and reads that kept failing say
+    // nothing of the length: both leave it, and the stream just ends.
+    const bool dataEnded = !state.file->readFailed() && !(got == 0 && state.justSought);
+    if (dataEnded && state.reached < state.length) {
+      state.length = state.reached;
+      setLength(state);
     }
   }
   state.justSought = false;
@@ -445,10 +411,10 @@ bool Engine::Impl::decodeBlock(DecoderState& state) {  // decoder thread
   return true;
 }
 
-// The data ended before the length the header promised: what played is the duration.
-void Engine::Impl::shorten(const DecoderState& state) {  // decoder thread
+// The duration becomes what the decoder found.
+void Engine::Impl::setLength(const DecoderState& state) {  // decoder thread
   std::lock_guard lock(commandMutex_);
-  if (state.generation == generation_ && state.frame < length_) length_ = state.frame;
+  if (state.generation == generation_) length_ = state.length;
 }
 
 // Returns when the next reopen attempt is due, if one is.

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "media/StreamSniffer.h"
 
 #include "media/Error.h"
 
@@ -69,166 +73,176 @@ int openRegularFile(const std::string& path) {
   return fd;
 }
 
-std::uint32_t bigEndian(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-// Whether the first MPEG frame is a Xing/Info or VBRI header with a frame
-// count, the one case where libmpg123's length after open is more than a guess
-// from the file size. (MPG123_ACCURATE does not tell: it is about seeking.)
-bool headerGivesLength(int fd) {
+// Skips the ID3v2 tags at the start, as libmpg123 does; the offset after them.
+off_t afterId3v2(FileReader& reader) {
   off_t at = 0;
   unsigned char id3[10];
-  // Skip ID3v2 tags, as libmpg123 does.
-  while (::pread(fd, id3, sizeof id3, at) == static_cast<ssize_t>(sizeof id3) && std::memcmp(id3, "ID3", 3) == 0) {
+  while (reader.seek(at, SEEK_SET) == at && reader.read(id3, sizeof id3) == static_cast<ssize_t>(sizeof id3) &&
+         std::memcmp(id3, "ID3", 3) == 0) {
     const off_t size = (off_t{id3[6]} << 21) | (off_t{id3[7]} << 14) | (off_t{id3[8]} << 7) | id3[9];
     at += 10 + size + ((id3[5] & 0x10) != 0 ? 10 : 0);
   }
-  unsigned char data[4096];
-  const ssize_t got = ::pread(fd, data, sizeof data, at);
-  for (ssize_t i = 0; i + 4 <= got; ++i) {
-    const unsigned char* h = data + i;
-    const int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG 2.5
-    const int layer = (h[1] >> 1) & 3;    // 1: Layer III
-    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || version == 1 || layer != 1 || (h[2] >> 4) == 15 ||
-        ((h[2] >> 2) & 3) == 3)
-      continue;
-    const bool mono = (h[3] >> 6) == 3;
-    const int sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    const bool crc = (h[1] & 1) == 0;
-    for (const int offset : {4 + sideInfo, 4 + sideInfo + (crc ? 2 : 0)}) {
-      if (i + offset + 8 > got) return false;
-      const unsigned char* tag = h + offset;
-      if ((std::memcmp(tag, "Xing", 4) == 0 || std::memcmp(tag, "Info", 4) == 0) && (bigEndian(tag + 4) & 1) != 0)
-        return true;
-    }
-    return i + 36 + 18 <= got && std::memcmp(h + 36, "VBRI", 4) == 0;
-  }
-  return false;
+  return at;
 }
 
+// Looks at the start of the audio before libmpg123 does: inside an AAC, Opus
+// or FLAC file it would lock onto a false frame header and call it MP3.
+// Returns the format of the first run of frames.
+AudioFormat sniff(const std::string& path, FileReader& reader) {
+  const off_t start = afterId3v2(reader);
+  std::vector<unsigned char> window(FileReader::kBufferBytes);
+  reader.seek(start, SEEK_SET);
+  const ssize_t got = reader.read(window.data(), window.size());
+  if (got < 0) refuse(path, OpenRefusal::Unreadable, std::strerror(EIO));
+  const bool endOfFile = reader.seek(0, SEEK_END) <= start + got;
+  const SniffResult found = sniffAudio(window.data(), static_cast<std::size_t>(got), endOfFile);
+  switch (found.verdict) {
+    case Sniffed::MpegAudio: break;
+    case Sniffed::OtherContainer: refuse(path, OpenRefusal::NotMpegAudio, "it is another audio or container format");
+    case Sniffed::NoFrames: refuse(path, OpenRefusal::NotMpegAudio);
+  }
+  reader.seek(0, SEEK_SET);
+  return {found.rate, found.channels};
+}
+
+// Frames in a row in another rate or channel count that make a new stream;
+// fewer are damage (a broken header byte) that libmpg123 converts and plays on.
+constexpr int kFormatChangeFrames = 16;
+
 // A handle set up for our files: quiet, float output, ID3v2 skipped unread (a
-// large picture would cost its size in memory), no decoding past the length
-// the header gives (the duration is what plays). nullptr on failure.
+// large picture would cost its size in memory). Frankenstein streams are
+// allowed: without that libmpg123 ends the stream at one damaged header, or
+// where a joined file's second Info header begins. nullptr on failure.
 mpg123_handle* newHandle(int& error) {
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (handle != nullptr)
-    mpg123_param(handle, MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2,
+                 0.0);
   return handle;
 }
 
 }  // namespace
 
-Mp3File::Mp3File(mpg123_handle* handle, int fd) : handle_(handle), fd_(fd) {}
+Mp3File::Mp3File(int fd) : fd_(fd), reader_(fd) {}
 
 Mp3File::~Mp3File() {
-  mpg123_close(handle_);
-  mpg123_delete(handle_);
+  if (handle_ != nullptr) {
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+  }
   ::close(fd_);
 }
 
 std::unique_ptr<Mp3File> Mp3File::open(const std::string& path) {  // UI thread
-  const int fd = openRegularFile(path);
+  // From here the file owns the descriptor, and later the handle, and frees them on a throw.
+  std::unique_ptr<Mp3File> file(new Mp3File(openRegularFile(path)));
+  const AudioFormat stream = sniff(path, file->reader_);
   int error = MPG123_OK;
   mpg123_handle* handle = newHandle(error);
-  if (handle == nullptr) {
-    ::close(fd);
-    refuse(path, OpenRefusal::Unreadable, mpg123_plain_strerror(error));
-  }
-  // From here the file owns handle and descriptor and frees them on a throw.
-  std::unique_ptr<Mp3File> file(new Mp3File(handle, fd));
-  if (mpg123_open_fd(handle, fd) != MPG123_OK)
-    refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
+  if (handle == nullptr) refuse(path, OpenRefusal::Unreadable, mpg123_plain_strerror(error));
+  file->handle_ = handle;
+  // The output format is the stream's, from its first run of frames, to the
+  // end: a damaged frame before it, in another format, is converted.
+  mpg123_format_none(handle);
+  mpg123_format(handle, stream.rate, stream.channels, MPG123_ENC_FLOAT_32);
+  file->reader_.attach(handle);
+  if (file->reader_.open(handle) != MPG123_OK) refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
 
   long rate = 0;
   int channels = 0;
   int encoding = 0;
   // Empty streams and text give MPG123_DONE, random bytes MPG123_ERR.
-  if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-      channels > kMaxChannels || encoding != MPG123_ENC_FLOAT_32)
+  const int result = mpg123_getformat(handle, &rate, &channels, &encoding);
+  if (file->reader_.failed()) refuse(path, OpenRefusal::Unreadable, std::strerror(EIO));
+  if (result != MPG123_OK || rate != stream.rate || channels != stream.channels || encoding != MPG123_ENC_FLOAT_32)
     refuse(path, OpenRefusal::NotMpegAudio);
-  // The format stays the file's first one to the end.
-  mpg123_format_none(handle);
-  mpg123_format(handle, rate, channels, MPG123_ENC_FLOAT_32);
-  file->format_ = {static_cast<int>(rate), channels};
+  file->format_ = stream;
 
-  // Without a Xing/Info header the length is a guess from the file size.
-  if (!headerGivesLength(fd)) {
-    if (mpg123_scan(handle) != MPG123_OK) refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
-    file->scanned_ = true;
-  }
+  // Headers' frame counts can be wrong, and joined files have several: only
+  // counting the frames tells the length. The scan also builds the seek index.
+  if (mpg123_scan(handle) != MPG123_OK || file->reader_.failed())
+    refuse(path, OpenRefusal::Unreadable, mpg123_strerror(handle));
   const off_t length = mpg123_length(handle);
   if (length <= 0) refuse(path, OpenRefusal::NotMpegAudio);
   file->length_ = length;
   return file;
 }
 
-int Mp3File::reopen() const {  // UI thread
-  // /proc gives a new open file description: its own read offset, unlike dup().
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  return ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-SeekIndex Mp3File::buildIndex(int fd) {  // any thread
-  SeekIndex index;
-  int error = MPG123_OK;
-  mpg123_handle* handle = newHandle(error);  // as in open(), so that the byte offsets agree
-  if (handle == nullptr) {
-    ::close(fd);
-    return index;
-  }
-  off_t* offsets = nullptr;
-  off_t step = 0;
-  std::size_t fill = 0;
-  if (mpg123_open_fd(handle, fd) == MPG123_OK && mpg123_scan(handle) == MPG123_OK &&
-      mpg123_index(handle, &offsets, &step, &fill) == MPG123_OK && offsets != nullptr) {
-    index.offsets.assign(offsets, offsets + fill);
-    index.step = step;
-  }
-  mpg123_close(handle);
-  mpg123_delete(handle);
-  ::close(fd);
-  return index;
-}
-
-void Mp3File::useIndex(const SeekIndex& index) {  // decoder thread
-  if (index.offsets.empty()) return;
-  std::vector<off_t> offsets(index.offsets.begin(), index.offsets.end());
-  mpg123_set_index(handle_, offsets.data(), static_cast<off_t>(index.step), offsets.size());
-}
-
 std::int64_t Mp3File::seek(std::int64_t frame) {  // decoder thread
+  pending_ = nullptr;
+  pendingBytes_ = 0;
+  otherFormatRun_ = 0;
   const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
   if (reached >= 0) return reached;
   const off_t at = mpg123_tell(handle_);
   return at >= 0 ? at : 0;
 }
 
-std::int64_t Mp3File::scannedLength() {  // decoder thread
-  if (mpg123_scan(handle_) != MPG123_OK) return length_;
-  const off_t length = mpg123_length(handle_);
-  return length >= 0 ? length : length_;
+// Sets pending_ to the next frame's samples; false at the end of the stream.
+// Frames in another format are held back until the format proves lasting
+// (the end) or returns (damage: they are handed out with the frame after
+// them, or before the end of the data).
+bool Mp3File::decodeFrame() {  // decoder thread
+  held_.clear();
+  int empty = 0;  // frames in a row that gave no samples
+  for (;;) {
+    off_t number = 0;
+    unsigned char* audio = nullptr;
+    std::size_t bytes = 0;
+    const int result = mpg123_decode_frame(handle_, &number, &audio, &bytes);
+    if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || empty > 1000) {
+      readFailed_ = reader_.failed();
+      // Frames held back just before the end were damage, not a new stream.
+      pending_ = held_.data();
+      pendingBytes_ = held_.size();
+      return pendingBytes_ > 0;
+    }
+    if (bytes == 0) {
+      ++empty;
+      continue;
+    }
+    empty = 0;
+    mpg123_frameinfo info{};
+    mpg123_info(handle_, &info);
+    const int channels = info.mode == MPG123_M_MONO ? 1 : 2;
+    if (info.rate != format_.rate || channels != format_.channels) {
+      if (++otherFormatRun_ >= kFormatChangeFrames) {
+        readFailed_ = false;
+        return false;
+      }
+      held_.insert(held_.end(), audio, audio + bytes);
+      continue;
+    }
+    otherFormatRun_ = 0;
+    if (held_.empty()) {
+      pending_ = audio;
+      pendingBytes_ = bytes;
+    } else {
+      held_.insert(held_.end(), audio, audio + bytes);
+      pending_ = held_.data();
+      pendingBytes_ = held_.size();
+    }
+    return true;
+  }
 }
 
 std::size_t Mp3File::read(float* out, std::size_t frames, bool& end) {  // decoder thread
   const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(format_.channels);
   auto* bytes = reinterpret_cast<unsigned char*>(out);
-  std::size_t filled = 0;
   const std::size_t wanted = frames * frameBytes;
+  std::size_t filled = 0;
   end = false;
-  int idle = 0;  // reads in a row that gave nothing
+  readFailed_ = false;
   while (filled < wanted) {
-    std::size_t done = 0;
-    const int result = mpg123_read(handle_, bytes + filled, wanted - filled, &done);
-    filled += done;
-    idle = done == 0 ? idle + 1 : 0;
-    // MPG123_DONE, data that cannot be decoded further, or a stream that keeps
-    // giving nothing: the end.
-    if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || idle > 16) {
+    if (pendingBytes_ == 0 && !decodeFrame()) {
       end = true;
       break;
     }
+    const std::size_t n = std::min(pendingBytes_, wanted - filled);
+    std::memcpy(bytes + filled, pending_, n);
+    pending_ += n;
+    pendingBytes_ -= n;
+    filled += n;
   }
   return filled / frameBytes;
 }

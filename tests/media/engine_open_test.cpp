@@ -15,12 +15,17 @@
 
 #include "media/Engine.h"
 #include "reference_decoder.h"
+#include "temp_files.h"
 
 namespace media {
 namespace {
 
 using testing::decode;
 using testing::fixture;
+using testing::frameOffset;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
 
 // ---- durations ----------------------------------------------------------------
 
@@ -87,20 +92,82 @@ TEST(OpenDuration, VbrWithoutXingMatchesTheSameAudioWithIt) {
   EXPECT_LT(withoutXing - withXing, 3 * 1152.0 / 44100);
 }
 
-// ---- refusals -------------------------------------------------------------------
+// ---- lengths that no header tells ----------------------------------------------
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/media-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+std::string bigEndian32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
 
- private:
-  std::string path_;
+// vbr-xing.mp3 with the frame count of its Xing header multiplied by `factor`.
+std::string xingCountTimes(double factor) {
+  std::string bytes = readBytes(fixture("vbr-xing.mp3"));
+  const std::size_t xing = bytes.find("Xing");
+  const std::string count = bytes.substr(xing + 8, 4);
+  const auto* c = reinterpret_cast<const unsigned char*>(count.data());
+  const std::uint32_t frames = (std::uint32_t{c[0]} << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
+  bytes.replace(xing + 8, 4, bigEndian32(static_cast<std::uint32_t>(frames * factor)));
+  return bytes;
+}
+
+// vbr-noxing.mp3 behind a Fraunhofer VBRI header frame that claims 10 frames.
+std::string withVbriHeader() {
+  const std::string audio = readBytes(fixture("vbr-noxing.mp3"));
+  const std::string first = audio.substr(frameOffset(audio, 0), 4);
+  std::string frame(417, '\0');  // 128 kbit/s at 44.1 kHz, no padding
+  frame[0] = '\xFF';
+  frame[1] = first[1];
+  frame[2] = static_cast<char>(0x90 | (first[2] & 0x0C));
+  frame[3] = first[3];
+  const std::string vbri = std::string("VBRI\0\x01\x02\x41\0\x50", 10) + bigEndian32(static_cast<std::uint32_t>(audio.size())) +
+                           bigEndian32(10) + std::string("\0\0\0\x01\0\x02\0\x01", 8);
+  frame.replace(36, vbri.size(), vbri);
+  return frame + audio;
+}
+
+struct LengthCase {
+  const char* name;
+  std::string (*make)();
 };
+
+class TrueLength : public ::testing::TestWithParam<LengthCase> {};
+
+// Whatever a header claims, the duration at open is what a full decode by
+// libmpg123 gives, and all of it plays.
+TEST_P(TrueLength, AtOpenIsWhatAFullDecodeGivesAndAllOfItPlays) {
+  TempDir dir;
+  const std::string path = dir / "file.mp3";
+  writeBytes(path, GetParam().make());
+  const auto reference = decode(path);
+  const double real = static_cast<double>(reference.frames()) / reference.rate;
+  ManualClock clock;
+  testing::RecordingTap tap;
+  Engine engine({.output = OutputChoice::Null, .clock = &clock, .tap = &tap});
+  engine.open(path);
+  EXPECT_DOUBLE_EQ(engine.duration(), real);
+  engine.play();
+  clock.advance(testing::seconds(real + 1.0));
+  EXPECT_DOUBLE_EQ(engine.duration(), real);
+  EXPECT_EQ(engine.position(), engine.duration());
+  ASSERT_GE(tap.samples.size(), reference.samples.size());
+  EXPECT_TRUE(std::equal(reference.samples.begin(), reference.samples.end(), tap.samples.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, TrueLength,
+    ::testing::Values(LengthCase{"XingCountATenth", [] { return xingCountTimes(0.1); }},
+                      LengthCase{"XingCountZero", [] { return xingCountTimes(0.0); }},
+                      LengthCase{"VbriHeader", withVbriHeader},
+                      LengthCase{"TwoSongsJoinedWithCat",
+                                 [] { return readBytes(fixture("short-1.mp3")) + readBytes(fixture("short-2.mp3")); }},
+                      LengthCase{"JunkBeforeTheFirstFrame",
+                                 [] {
+                                   std::string junk;
+                                   while (junk.size() < 700) junk += "junk, not audio. ";
+                                   return junk + readBytes(fixture("short-3.mp3"));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- refusals -------------------------------------------------------------------
 
 struct RefusalCase {
   const char* name;
@@ -129,6 +196,53 @@ std::string makeSocket(const TempDir& dir) {
   return path;
 }
 
+// Files of other formats that libmpg123 alone would take for MP3: each wraps
+// real MPEG frames, so that only the container's own bytes tell.
+std::string inContainer(const TempDir& dir, const std::string& head) {
+  const std::string path = dir / "song.mp3";
+  writeBytes(path, head + readBytes(fixture("short-3.mp3")));
+  return path;
+}
+
+std::string makeM4a(const TempDir& dir) {
+  return inContainer(dir, std::string("\0\0\0\x18" "ftypM4A \0\0\0\0M4A mp42" "\0\x01\0\0mdat", 32));
+}
+
+std::string makeOggOpus(const TempDir& dir) {
+  // A first page's header (27 bytes and one segment) with the Opus head packet.
+  const std::string page = "OggS" + std::string(1, '\0') + '\x02' + std::string(20, '\0') + "\x01\x13";
+  return inContainer(dir, page + "OpusHead\x01\x02" + std::string(17, '\0'));
+}
+
+// ADTS AAC: frames of 7-byte headers (sync, then layer bits 00) and 400-byte payloads.
+std::string makeAdts(const TempDir& dir) {
+  const std::string audio = readBytes(fixture("short-3.mp3"));
+  std::string bytes;
+  for (std::size_t at = 0; at < audio.size(); at += 400) {
+    const std::size_t length = 7 + 400;
+    bytes += std::string({'\xFF', '\xF1', '\x50', static_cast<char>(0x80 | (length >> 11)),
+                          static_cast<char>(length >> 3), static_cast<char>(((length & 7) << 5) | 0x1F), '\xFC'});
+    bytes += audio.substr(at, 400);
+  }
+  const std::string path = dir / "song.mp3";
+  writeBytes(path, bytes);
+  return path;
+}
+
+// Noise with two frame headers in a row in it: what libmpg123 finds inside AAC
+// or Opus data, but no run of frames.
+std::string makeFalseFrames(const TempDir& dir) {
+  std::mt19937 random(11);
+  std::string bytes(40000, '\0');
+  for (char& b : bytes) b = static_cast<char>(random() & 0x7F);  // no sync bytes of its own
+  const std::string audio = readBytes(fixture("cbr-44k-stereo.mp3"));
+  const std::size_t from = frameOffset(audio, 20);
+  bytes.replace(3000, frameOffset(audio, 22) - from, audio.substr(from, frameOffset(audio, 22) - from));
+  const std::string path = dir / "noise.mp3";
+  writeBytes(path, bytes);
+  return path;
+}
+
 const RefusalCase kRefusals[] = {
     {"Missing", OpenRefusal::Missing, "does not exist", [](const TempDir& d) { return d / "absent.mp3"; }},
     {"MissingFolder", OpenRefusal::Missing, "does not exist", [](const TempDir& d) { return d / "no/such.mp3"; }},
@@ -136,6 +250,14 @@ const RefusalCase kRefusals[] = {
     {"Empty", OpenRefusal::Empty, "empty", [](const TempDir&) { return fixture("empty.mp3"); }},
     {"Text", OpenRefusal::NotMpegAudio, "MPEG audio", [](const TempDir&) { return fixture("text.mp3"); }},
     {"RandomBytes", OpenRefusal::NotMpegAudio, "MPEG audio", makeRandomBytes},
+    {"M4a", OpenRefusal::NotMpegAudio, "another audio or container format", makeM4a},
+    {"OggOpus", OpenRefusal::NotMpegAudio, "another audio or container format", makeOggOpus},
+    {"AdtsAac", OpenRefusal::NotMpegAudio, "another audio or container format", makeAdts},
+    {"Flac", OpenRefusal::NotMpegAudio, "another audio or container format",
+     [](const TempDir& d) { return inContainer(d, std::string("fLaC\0\0\0\x22", 8)); }},
+    {"RiffWave", OpenRefusal::NotMpegAudio, "another audio or container format",
+     [](const TempDir& d) { return inContainer(d, std::string("RIFF\0\0\0\0WAVEfmt ", 16)); }},
+    {"FalseFramesInNoise", OpenRefusal::NotMpegAudio, "MPEG audio", makeFalseFrames},
     {"Folder", OpenRefusal::Directory, "folder",
      [](const TempDir& d) {
        const std::string path = d / "folder.mp3";

@@ -266,20 +266,22 @@ TEST_F(Playback, WithNoFileReadsGiveZeroAndTransportFails) {
   }
 }
 
-TEST_F(Playback, ATruncatedFileEndsWhereItsDataEnds) {
+TEST_F(Playback, ATruncatedFileSaysTheLengthOfItsDataAtOpenAndEndsThere) {
+  // The Info header still promises 3 s; the scan at open counts what is there.
   engine.open(fixture("truncated.mp3"));
-  const double promised = engine.duration();
-  EXPECT_DOUBLE_EQ(promised, 3.0);  // the header's promise
   const auto reference = decode(fixture("truncated.mp3"));
   const double real = static_cast<double>(reference.frames()) / reference.rate;
-  ASSERT_LT(real, promised - 1.0);
+  ASSERT_LT(real, 2.0);
+  EXPECT_DOUBLE_EQ(engine.duration(), real);
   engine.play();
   clock.advance(seconds(real + 0.5));
-  // The duration became what played, and the end is reached: the window's
-  // end test (whole seconds equal) holds and the list moves on.
+  // The end is reached: the window's end test (whole seconds equal) holds and
+  // the list moves on.
   EXPECT_DOUBLE_EQ(engine.duration(), real);
   EXPECT_EQ(engine.position(), engine.duration());
   EXPECT_EQ(std::floor(engine.position()), std::floor(engine.duration()));
+  ASSERT_GE(tap.samples.size(), reference.samples.size());
+  EXPECT_TRUE(std::equal(reference.samples.begin(), reference.samples.end(), tap.samples.begin()));
 }
 
 TEST_F(Playback, ASeekPastTheDataOfATruncatedFileEndsIt) {

@@ -13,8 +13,7 @@ std::string fixture(const std::string& name) { return std::string(TUNEWHIRL_FIXT
 Decoded decode(const std::string& path, std::int64_t offset, std::int64_t frames) {
   int error = 0;
   mpg123_handle* mh = mpg123_new(nullptr, &error);
-  mpg123_param(mh, MPG123_ADD_FLAGS,
-               MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN, 0.0);
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0.0);
   Decoded out;
   long rate = 0;
   int encoding = 0;
@@ -26,7 +25,9 @@ Decoded decode(const std::string& path, std::int64_t offset, std::int64_t frames
   out.rate = static_cast<int>(rate);
   mpg123_format_none(mh);
   mpg123_format(mh, rate, out.channels, MPG123_ENC_FLOAT_32);
-  if (offset > 0) mpg123_seek(mh, offset, SEEK_SET);
+  // Where the data ends early, the scan tells the gapless code the real end.
+  mpg123_scan(mh);
+  if (offset >= 0) mpg123_seek(mh, offset, SEEK_SET);
   std::vector<float> buffer(4096 * static_cast<std::size_t>(out.channels));
   for (;;) {
     std::size_t done = 0;

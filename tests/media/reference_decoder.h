@@ -13,16 +13,19 @@ namespace media::testing {
 // The path of a committed fixture.
 std::string fixture(const std::string& name);
 
-// A straight decode with bare libmpg123, with the engine's settings (float,
-// gapless, no decoding past the header's length), for comparing samples.
+// A straight decode with bare libmpg123 and its own reader, with the engine's
+// settings (float, gapless, the first frame's format throughout, a scan
+// first), for comparing samples: what libmpg123 plays.
 struct Decoded {
   int rate = 0;
   int channels = 0;
   std::vector<float> samples;  // interleaved
   std::int64_t frames() const { return static_cast<std::int64_t>(samples.size()) / channels; }
 };
-// From `offset` (a frame, reached with mpg123_seek) up to `frames` frames, or to the end.
-Decoded decode(const std::string& path, std::int64_t offset = 0, std::int64_t frames = -1);
+// From `offset` (a frame, reached with mpg123_seek, as the engine does also
+// for 0) up to `frames` frames, or to the end; a straight decode with no seek
+// for a negative offset.
+Decoded decode(const std::string& path, std::int64_t offset = -1, std::int64_t frames = -1);
 
 // Keeps every sample the null output consumes.
 class RecordingTap final : public SampleTap {
