@@ -33,8 +33,10 @@ class Engine {
   // after a refusal no file is loaded.
   void open(const std::string& path);
 
-  // Seconds; 0 with no file. The duration shrinks to what actually plays when
-  // the data ends before the length the file's header promised.
+  // Seconds; 0 with no file. Counted frame by frame at open; it changes only
+  // when the file proves otherwise while it plays: it shrinks to what decoded
+  // when the data ends early (never below what already played), and grows
+  // when a damaged stream decodes further than the count found.
   double duration() const;
   // Seconds of audio handed to the output; 0 with no file. Never above the
   // duration; at the end it stays at the duration until stop or a new position.
