@@ -39,14 +39,13 @@ void Renderer::copy(float* out, const float* in, std::size_t samples, float gain
   for (std::size_t i = 0; i < samples; ++i) out[i] = in[i] * gain;
 }
 
-std::size_t Renderer::take(float* out, std::size_t frames) {  // audio callback
+std::size_t Renderer::takeScaled(float* out, std::size_t frames, float gain) {  // audio callback
   const std::uint32_t wanted = wanted_.load(std::memory_order_acquire);
   if (wanted != serial_) {
     serial_ = wanted;
     played_ = 0;
     ended_ = false;
   }
-  const float gain = gain_.load(std::memory_order_relaxed);
   const auto channels = static_cast<std::size_t>(channels_);
   std::size_t done = 0;
   while (done < frames && !ended_) {

@@ -7,12 +7,13 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libmpg123-dev libsdl2-dev
+  libmpg123-dev libsdl2-dev libpulse-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   lame sox libsox-fmt-mp3
   desktop-file-utils time python3
+  pulseaudio pulseaudio-utils
   # runtime of the player on a desktop
   qt6-qpa-plugins
 )
