@@ -54,7 +54,7 @@ std::size_t Renderer::takeScaled(float* out, std::size_t frames, float gain) {  
     if (block->serial != serial_) {  // audio of an older command: never played
       offset_ = 0;
       ring_.release();
-      producer_.post();
+      wakeProducer();
       continue;
     }
     const std::size_t n = std::min<std::size_t>(frames - done, block->frames - offset_);
@@ -65,12 +65,18 @@ std::size_t Renderer::takeScaled(float* out, std::size_t frames, float gain) {  
       ended_ = block->last;
       offset_ = 0;
       ring_.release();
-      producer_.post();
+      wakeProducer();
     }
   }
   played_ += static_cast<std::int64_t>(done);
   progress_.store(pack(serial_, played_, ended_), std::memory_order_release);
   return done;
+}
+
+// The decoder refills the ring in one go once half of it is free, instead of
+// waking for every block.
+void Renderer::wakeProducer() {  // audio callback
+  if (ring_.filled() <= ring_.capacity() / 2) producer_.post();
 }
 
 void Renderer::render(float* out, std::size_t frames) {  // audio callback

@@ -52,6 +52,7 @@ class Renderer {
 
  private:
   static std::uint64_t pack(std::uint32_t serial, std::int64_t frames, bool ended);
+  void wakeProducer();
   std::size_t takeScaled(float* out, std::size_t frames, float gain);
   void copy(float* out, const float* in, std::size_t samples, float gain) const;
 
