@@ -22,6 +22,8 @@ constexpr pa_usec_t kRetry = 5 * PA_USEC_PER_MSEC;
 // A rewrite at a new gain starts this far after what is being heard, to
 // leave the server time to receive it.
 constexpr int kRewriteLeadMs = 15;
+// How much audio is written between two timing updates while playing.
+constexpr int kTimingMs = 500;
 // The unscaled copy covers what the server holds: its buffer and its sink's.
 constexpr int kHistoryMs = 1000;
 
@@ -48,7 +50,8 @@ PulseOutput::PulseOutput(AudioFormat format, Renderer& renderer, LostHandler los
       context_(context),
       token_(token),
       history_(framesIn(format.rate, kHistoryMs) * static_cast<std::size_t>(format.channels)),
-      scratch_(history_.size()) {}
+      scratch_(history_.size()),
+      timingEvery_(framesIn(format.rate, kTimingMs)) {}
 
 std::unique_ptr<PulseOutput> PulseOutput::open(AudioFormat format, Renderer& renderer, const std::string& appName,
                                                LostHandler lost, void* context, std::uint64_t token,
@@ -129,7 +132,7 @@ bool PulseOutput::connect(const std::string& appName, std::string& error) {  // 
   // No volume of ours on the server: the gain is applied to the samples, so
   // that nothing is stored for the stream and the sink's volume never moves.
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
-                                                    PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+                                                    PA_STREAM_ADJUST_LATENCY);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
     return finish(false, "the stream did not connect");
   while (pa_stream_get_state(stream_) != PA_STREAM_READY) {
@@ -179,6 +182,7 @@ void PulseOutput::setRunning(bool running) {
     } else {
       await(mainloop_, pulse_, op);
     }
+    updateTiming();
   }
   pa_threaded_mainloop_unlock(mainloop_);
 }
@@ -194,6 +198,7 @@ void PulseOutput::discard() {  // UI thread
     draining_ = false;
     drained_ = false;
     forget(pa_stream_flush(stream_, nullptr, nullptr));
+    updateTiming();
     written_ = 0;
     historyFrames_ = 0;
   }
@@ -239,6 +244,14 @@ Progress PulseOutput::heard(const Renderer& renderer) {  // UI thread
   progress.frames -= queued;
   progress.ended = progress.ended && queued == 0;
   return progress;
+}
+
+// Timing is asked for when it changes (a start, a stop, a flush) and every
+// half second of audio while playing; libpulse interpolates in between.
+// Stopped, nothing is asked: no wake-ups.
+void PulseOutput::updateTiming() {  // mainloop locked
+  sinceTiming_ = 0;
+  forget(pa_stream_update_timing_info(stream_, nullptr, nullptr));
 }
 
 // ---- libpulse's thread ----------------------------------------------------
@@ -341,8 +354,10 @@ void PulseOutput::fill() {  // audio callback, mainloop locked
     pa_stream_write(stream_, data, bytes(got), nullptr, 0, PA_SEEK_RELATIVE);
     historyFrames_ = std::min(capacity, historyFrames_ + got);
     written_ += static_cast<std::int64_t>(got);
+    sinceTiming_ += got;
     frames -= got;
   }
+  if (sinceTiming_ >= timingEvery_) updateTiming();
   if (renderer_.ended()) {
     // Play out what is queued, also when it is less than the start amount.
     if (!draining_) {

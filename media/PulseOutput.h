@@ -55,6 +55,7 @@ class PulseOutput final : public Output {
   void fill();  // audio callback
   void copyHistory(float* out, std::size_t back, std::size_t frames, float gain) const;
   void reportLoss();
+  void updateTiming();
 
   const AudioFormat format_;
   const std::size_t frameBytes_;
@@ -84,6 +85,8 @@ class PulseOutput final : public Output {
   std::vector<float> scratch_;  // the rewrite, scaled
   std::size_t historyFrames_ = 0;
   std::size_t historyEnd_ = 0;
+  const std::size_t timingEvery_;  // frames
+  std::size_t sinceTiming_ = 0;    // frames written since the last timing update
 };
 
 }  // namespace media
