@@ -12,6 +12,7 @@
 #include "media/Engine.h"
 #include "pulse_server.h"
 #include "reference_decoder.h"
+#include "wait_for.h"
 
 namespace media {
 namespace {
@@ -26,15 +27,7 @@ using testing::SinkRecorder;
 // volume step) or 25 (a seek, with the file's last 50 ms).
 constexpr std::size_t kPromptPieces = 25;
 
-template <typename Condition>
-bool waitFor(Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using testing::waitFor;
 
 void pointAt(const PulseServer& server) {
   ::setenv("PULSE_SERVER", server.address().c_str(), 1);
