@@ -24,9 +24,14 @@ SdlAudio::SdlAudio(const std::string& appName, const char* driver, RemovedHandle
 }
 
 SdlAudio::~SdlAudio() {
-  if (!ready_) return;
-  SDL_DelEventWatch(&SdlAudio::watch, this);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (ready_) {
+    SDL_DelEventWatch(&SdlAudio::watch, this);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  // SDL keeps its hints, event watch list and error text until SDL_Quit;
+  // audio is started afresh after a failure, so let go of them when nothing
+  // else uses SDL.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int SDLCALL SdlAudio::watch(void* self, SDL_Event* event) {  // SDL's event-pushing thread
