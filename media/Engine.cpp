@@ -29,7 +29,7 @@
 //   unplayed, so audio queued before a seek, stop or open never sounds.
 // - callback -> UI: Renderer's packed progress atomic (serial, frames, ended),
 //   less what the output still holds unheard (Output::heard);
-//   callback -> decoder: a post on decoderWakeup_ for each block freed.
+//   callback -> decoder: a post on decoderWakeup_ once half the ring is free.
 // - The output object itself: outputMutex_, taken by the UI thread and by the
 //   decoder thread when the device is lost; the device's loss comes from SDL's
 //   or libpulse's thread as a token in lostToken_. Lock order: outputMutex_, then
