@@ -147,8 +147,6 @@ struct Engine::Impl {
 
   // Under outputMutex_.
   mutable std::mutex outputMutex_;
-  std::unique_ptr<SdlAudio> sdl_;  // started with the first SDL device
-  bool sdlFailed_ = false;         // SDL's last attempt failed: start it again
   std::unique_ptr<Output> output_;
   bool onDevice_ = false;          // output_ is a device, not the null output
   std::uint64_t tokens_ = 0;       // counts the device outputs opened
@@ -223,7 +221,6 @@ Engine::Impl::~Impl() {  // UI thread
   {
     std::unique_lock lock(outputMutex_);
     closeOutput(lock);
-    sdl_.reset();
   }
 }
 
@@ -425,24 +422,13 @@ bool Engine::Impl::tryPulse(std::string& error, const std::unique_lock<std::mute
 }
 
 bool Engine::Impl::trySdl(std::string& error, const std::unique_lock<std::mutex>& lock) {
-  // SDL picks its driver when its audio starts: after a failure it starts
-  // again, so that a sound server that came up since is found.
-  if (sdl_ && sdlFailed_) sdl_.reset();
-  if (!sdl_) {
-    // Without SDL_AUDIODRIVER, SDL would try PulseAudio again (and may start a
-    // server): after our own PulseAudio attempt, only ALSA is left for it.
-    const char* driver = devices_ == Devices::PulseThenSdl ? "alsa" : nullptr;
-    sdl_ = std::make_unique<SdlAudio>(options_.appName, driver, &Impl::deviceRemoved, this);
-  }
-  sdlFailed_ = true;
-  if (!sdl_->ready()) {
-    error = "SDL audio did not start: " + sdl_->error();
-    return false;
-  }
+  // Without SDL_AUDIODRIVER, SDL would try PulseAudio again (and may start a
+  // server): after our own PulseAudio attempt, only ALSA is left for it.
+  SdlSetup setup{options_.appName, devices_ == Devices::PulseThenSdl ? "alsa" : nullptr, &Impl::deviceRemoved, this};
   const std::uint64_t token = ++tokens_;
-  auto sdl = SdlOutput::open(outputFormat_, renderer_, sdlDevice_, &Impl::deviceLost, this, token, error);
+  auto sdl = SdlOutput::open(outputFormat_, renderer_, std::move(setup), sdlDevice_, &Impl::deviceLost, this, token,
+                             error);
   if (!sdl) return false;
-  sdlFailed_ = false;
   useDevice(std::move(sdl), token, lock);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "media/SdlOutput.h"
 
+#include <utility>
+
 namespace media {
 
 SdlAudio::SdlAudio(const std::string& appName, const char* driver, RemovedHandler removed, void* context)
@@ -42,14 +44,21 @@ int SDLCALL SdlAudio::watch(void* self, SDL_Event* event) {  // SDL's event-push
   return 1;
 }
 
-SdlOutput::SdlOutput(AudioFormat format, Renderer& renderer, std::atomic<SDL_AudioDeviceID>& device,
+SdlOutput::SdlOutput(AudioFormat format, Renderer& renderer, SdlSetup setup, std::atomic<SDL_AudioDeviceID>& device,
                      LostHandler lost, void* context, std::uint64_t token)
-    : format_(format), renderer_(renderer), device_(device), lost_(lost), context_(context), token_(token) {}
+    : format_(format),
+      renderer_(renderer),
+      setup_(std::move(setup)),
+      device_(device),
+      lost_(lost),
+      context_(context),
+      token_(token) {}
 
-std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& renderer,
+std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& renderer, SdlSetup setup,
                                            std::atomic<SDL_AudioDeviceID>& device, LostHandler lost, void* context,
                                            std::uint64_t token, std::string& error) {
-  std::unique_ptr<SdlOutput> output(new SdlOutput(format, renderer, device, lost, context, token));
+  std::unique_ptr<SdlOutput> output(
+      new SdlOutput(format, renderer, std::move(setup), device, lost, context, token));
   // Opened once to learn whether there is a device at all; closed again when
   // the engine says it is not running.
   if (!output->openDevice(error)) return nullptr;
@@ -57,6 +66,12 @@ std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& rendere
 }
 
 bool SdlOutput::openDevice(std::string& error) {
+  audio_ = std::make_unique<SdlAudio>(setup_.appName, setup_.driver, setup_.removed, setup_.context);
+  if (!audio_->ready()) {
+    error = "SDL audio did not start: " + audio_->error();
+    audio_.reset();
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = format_.rate;
   want.format = AUDIO_F32SYS;
@@ -73,6 +88,7 @@ bool SdlOutput::openDevice(std::string& error) {
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
     error = SDL_GetError();
+    audio_.reset();
     return false;
   }
   device_.store(id);
@@ -83,6 +99,7 @@ void SdlOutput::closeDevice() {
   const SDL_AudioDeviceID id = device_.exchange(0);
   // Returns once SDL's thread for the device has ended.
   if (id != 0) SDL_CloseAudioDevice(id);
+  audio_.reset();
 }
 
 SdlOutput::~SdlOutput() { closeDevice(); }

@@ -39,10 +39,20 @@ class SdlAudio {
   void* context_;
 };
 
+// How SDL's audio is started for an output.
+struct SdlSetup {
+  std::string appName;
+  const char* driver = nullptr;  // as for SdlAudio
+  SdlAudio::RemovedHandler removed = nullptr;
+  void* context = nullptr;
+};
+
 // The default SDL device, at the stream's rate and channel count; SDL
 // converts to whatever the device wants. The callback runs on SDL's thread.
-// SDL streams silence from a paused device, so the device is open only while
-// running: stopped, nothing is awake.
+// SDL streams silence from a paused device, and its ALSA driver polls for new
+// devices ten times a second, so SDL's audio is started, and the device
+// opened, only while running: stopped, nothing is awake. Each start begins
+// afresh, so a sound server that came up since is found.
 class SdlOutput final : public Output {
  public:
   // Calls `lost(token, context)` when the device does not open again at a start.
@@ -50,7 +60,7 @@ class SdlOutput final : public Output {
 
   // nullptr and the reason in `error` when no device opens. `device` always
   // holds the id of the device open now, 0 for none.
-  static std::unique_ptr<SdlOutput> open(AudioFormat format, Renderer& renderer,
+  static std::unique_ptr<SdlOutput> open(AudioFormat format, Renderer& renderer, SdlSetup setup,
                                          std::atomic<SDL_AudioDeviceID>& device, LostHandler lost, void* context,
                                          std::uint64_t token, std::string& error);
   ~SdlOutput() override;
@@ -58,14 +68,16 @@ class SdlOutput final : public Output {
   void setRunning(bool running) override;  // UI or decoder thread
 
  private:
-  SdlOutput(AudioFormat format, Renderer& renderer, std::atomic<SDL_AudioDeviceID>& device, LostHandler lost,
-            void* context, std::uint64_t token);
+  SdlOutput(AudioFormat format, Renderer& renderer, SdlSetup setup, std::atomic<SDL_AudioDeviceID>& device,
+            LostHandler lost, void* context, std::uint64_t token);
   bool openDevice(std::string& error);
   void closeDevice();
   static void SDLCALL callback(void* self, Uint8* stream, int bytes);  // audio callback
 
   AudioFormat format_;
   Renderer& renderer_;
+  const SdlSetup setup_;
+  std::unique_ptr<SdlAudio> audio_;  // while a device is open
   std::atomic<SDL_AudioDeviceID>& device_;
   const LostHandler lost_;
   void* const context_;
