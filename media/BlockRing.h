@@ -49,6 +49,10 @@ class BlockRing {
   bool waitReadable(std::chrono::steady_clock::time_point deadline, std::size_t blocks = 1);
 
   std::size_t capacity() const { return mask_ + 1; }
+  // Consumer side: blocks published and not yet released.
+  std::size_t filled() const {
+    return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed);
+  }
 
  private:
   bool enoughFor(std::size_t blocks) const;

@@ -9,11 +9,13 @@
 // - Decoder thread (decoderMain): takes the UI's commands, decodes blocks of
 //   float samples into the ring, corrects the duration where the data ends
 //   early (a file truncated while it plays) or decodes longer than the scan
-//   counted (a damaged stream), and looks after the output: when SDL reports
-//   the device removed it closes it, lets the null output take over and
-//   reopens the device with backoff.
-// - Audio callback: SDL's thread (SdlOutput), the null output's own thread on
-//   a real-time clock, or the thread calling ManualClock::advance. It runs only
+//   counted (a damaged stream), and looks after the output: when the device
+//   is lost (SDL reports it removed, or the PulseAudio server goes away) it
+//   closes it, lets the null output take over and opens a device again with
+//   backoff.
+// - Audio callback: libpulse's mainloop thread (PulseOutput), SDL's thread
+//   (SdlOutput), the null output's own thread on a real-time clock, or the
+//   thread calling ManualClock::advance. It runs only
 //   Renderer: copies from the ring, applies the gain, pads with silence and
 //   counts frames; no allocation, lock, I/O or logging.
 //
@@ -23,16 +25,19 @@
 // - decoder -> callback: the SPSC BlockRing; each block carries the serial of
 //   the command it belongs to, and the renderer drops blocks of older serials
 //   unplayed, so audio queued before a seek, stop or open never sounds.
-// - callback -> UI: Renderer's packed progress atomic (serial, frames, ended);
-//   callback -> decoder: a post on decoderWakeup_ for each block freed.
+// - callback -> UI: Renderer's packed progress atomic (serial, frames, ended),
+//   less what the output still holds unheard (Output::heard);
+//   callback -> decoder: a post on decoderWakeup_ once half the ring is free.
 // - The output object itself: outputMutex_, taken by the UI thread and by the
-//   decoder thread when the device is lost. Lock order: outputMutex_, then
+//   decoder thread when the device is lost; the device's loss comes from SDL's
+//   or libpulse's thread as a token in lostToken_. Lock order: outputMutex_, then
 //   commandMutex_; the callback takes neither.
 #include "media/Engine.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -42,6 +47,7 @@
 #include "media/BlockRing.h"
 #include "media/Mp3File.h"
 #include "media/NullOutput.h"
+#include "media/PulseOutput.h"
 #include "media/Renderer.h"
 #include "media/SdlOutput.h"
 #include "media/Wakeup.h"
@@ -74,13 +80,22 @@ struct Engine::Impl {
   void stop();
   std::string takeNotice();
 
+  // UI thread: the output drops what it holds of earlier commands.
+  void discardQueued();
+  // UI thread: what has been heard of the current command.
+  Progress heard() const;
+
   // UI or decoder thread, with the output lock held.
   void setRunning(bool running, const std::unique_lock<std::mutex>& outputLock);
   void prepareOutput(AudioFormat format, const std::unique_lock<std::mutex>& outputLock);
+  void closeOutput(const std::unique_lock<std::mutex>& outputLock);
   void useNullOutput(const std::unique_lock<std::mutex>& outputLock);
+  // With no output open: the device output as chosen, or false and why not.
+  bool openDevice(std::string& error, const std::unique_lock<std::mutex>& outputLock);
+  bool tryPulse(std::string& error, const std::unique_lock<std::mutex>& outputLock);
   bool trySdl(std::string& error, const std::unique_lock<std::mutex>& outputLock);
+  void useDevice(std::unique_ptr<Output> device, std::uint64_t token, const std::unique_lock<std::mutex>& outputLock);
   void tellOnce(const std::string& text, const std::unique_lock<std::mutex>& outputLock);
-  bool wantSdl() const { return sdl_ != nullptr && sdl_->ready(); }
 
   // UI thread: a new command with a fresh serial, seeking to `frame`.
   void command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace = std::nullopt);
@@ -104,6 +119,11 @@ struct Engine::Impl {
 
   // SDL's thread.
   static void deviceRemoved(SDL_AudioDeviceID which, void* self);
+  // libpulse's thread, or the UI thread when SDL's device does not open again.
+  static void deviceLost(std::uint64_t token, void* self);
+
+  // The device outputs the engine tries, in order.
+  enum class Devices { None, Pulse, Sdl, PulseThenSdl };
 
   EngineOptions options_;
   SteadyClock steadyClock_;
@@ -111,7 +131,7 @@ struct Engine::Impl {
   BlockRing ring_{kRingBlocks};
   Wakeup decoderWakeup_;
   Renderer renderer_{ring_, decoderWakeup_};
-  std::unique_ptr<SdlAudio> sdl_;
+  Devices devices_ = Devices::None;
 
   // UI thread only.
   bool loaded_ = false;
@@ -121,9 +141,10 @@ struct Engine::Impl {
   int volume_ = 0;
 
   // Under outputMutex_.
-  std::mutex outputMutex_;
+  mutable std::mutex outputMutex_;
   std::unique_ptr<Output> output_;
-  SdlOutput* sdlOutput_ = nullptr;  // output_ when it is SDL's
+  bool onDevice_ = false;          // output_ is a device, not the null output
+  std::uint64_t tokens_ = 0;       // counts the device outputs opened
   AudioFormat outputFormat_;
   bool running_ = false;
   std::string notice_;
@@ -133,8 +154,9 @@ struct Engine::Impl {
   std::chrono::steady_clock::time_point reopenAt_;
   std::string reopenError_;
 
-  std::atomic<SDL_AudioDeviceID> device_{0};  // the open SDL device, 0 for none
-  std::atomic<SDL_AudioDeviceID> lostDevice_{0};
+  std::atomic<std::uint64_t> liveToken_{0};  // the device output's token, 0 for none
+  std::atomic<std::uint64_t> lostToken_{0};  // a device output that was lost
+  std::atomic<SDL_AudioDeviceID> sdlDevice_{0};  // the open SDL device, 0 for none
   std::atomic<bool> reopenPendingHint_{false};  // reopenPending_ without the lock
 
   // Under commandMutex_.
@@ -155,14 +177,26 @@ struct Engine::Impl {
 
 Engine::Impl::Impl(EngineOptions opts)  // UI thread
     : options_(std::move(opts)), clock_(options_.clock != nullptr ? *options_.clock : steadyClock_) {
-  if (options_.output == OutputChoice::Sdl) {
-    sdl_ = std::make_unique<SdlAudio>(options_.appName, &Impl::deviceRemoved, this);
-    if (!sdl_->ready()) {
-      std::unique_lock lock(outputMutex_);
-      tellOnce("No sound device could be opened: SDL audio did not start (" + sdl_->error() + "). " +
-                   options_.appName + " plays without sound.",
-               lock);
+  switch (options_.output) {
+    case OutputChoice::Auto: {
+      // Tests, and users who name a driver, get SDL with it.
+      const char* driver = std::getenv("SDL_AUDIODRIVER");
+      devices_ = driver != nullptr && *driver != '\0' ? Devices::Sdl : Devices::PulseThenSdl;
+      break;
     }
+    case OutputChoice::Pulse: devices_ = Devices::Pulse; break;
+    case OutputChoice::Sdl: devices_ = Devices::Sdl; break;
+    case OutputChoice::Null: devices_ = Devices::None; break;
+  }
+  if (devices_ == Devices::Pulse || devices_ == Devices::PulseThenSdl) {
+    // A stream made now, at the most common format, is there long before the
+    // first play: a sink that was idle takes a second or two to come down to
+    // the stream's latency, and would hold back the first sound that long.
+    std::unique_lock lock(outputMutex_);
+    outputFormat_ = {44100, 2};
+    renderer_.setChannels(outputFormat_.channels);
+    std::string error;  // a server that does not answer now is tried again at the first file
+    tryPulse(error, lock);
   }
   decoder_ = std::thread([this] { decoderMain(); });
 }
@@ -176,10 +210,8 @@ Engine::Impl::~Impl() {  // UI thread
   decoder_.join();
   {
     std::unique_lock lock(outputMutex_);
-    output_.reset();
-    sdlOutput_ = nullptr;
+    closeOutput(lock);
   }
-  sdl_.reset();
 }
 
 // ---- UI thread ------------------------------------------------------------
@@ -217,6 +249,7 @@ void Engine::Impl::unload() {  // UI thread
 void Engine::Impl::command(std::int64_t frame, std::optional<std::unique_ptr<Mp3File>> replace) {  // UI thread
   ++serial_;
   renderer_.follow(serial_);
+  discardQueued();
   {
     std::lock_guard lock(commandMutex_);
     if (replace) {
@@ -241,7 +274,7 @@ double Engine::Impl::duration() const {  // UI thread
 double Engine::Impl::position() const {  // UI thread
   if (!loaded_) return 0.0;
   const double end = duration();
-  const Progress progress = renderer_.progress();
+  const Progress progress = heard();
   if (progress.serial != (serial_ & Progress::kSerialMask)) return std::min(base_, end);
   if (progress.ended) return end;
   return std::min(base_ + static_cast<double>(progress.frames) / format_.rate, end);
@@ -258,6 +291,18 @@ void Engine::Impl::setPosition(double seconds) {  // UI thread
 void Engine::Impl::setVolume(int volume) {  // UI thread
   volume_ = std::min(volume, 0);
   renderer_.setGain(volume_ == 0 ? 1.0f : static_cast<float>(std::pow(10.0, volume_ / 2000.0)));
+  std::unique_lock lock(outputMutex_);
+  if (output_) output_->gainChanged();
+}
+
+void Engine::Impl::discardQueued() {  // UI thread
+  std::unique_lock lock(outputMutex_);
+  if (output_) output_->discard();
+}
+
+Progress Engine::Impl::heard() const {  // UI thread
+  std::unique_lock lock(outputMutex_);
+  return output_ ? output_->heard(renderer_) : renderer_.progress();
 }
 
 void Engine::Impl::requireFile() const {  // UI thread
@@ -294,39 +339,76 @@ void Engine::Impl::tellOnce(const std::string& text, const std::unique_lock<std:
   notice_ = text;
 }
 
-void Engine::Impl::useNullOutput(const std::unique_lock<std::mutex>& lock) {
+void Engine::Impl::closeOutput(const std::unique_lock<std::mutex>&) {
   output_.reset();
-  sdlOutput_ = nullptr;
-  device_.store(0);
+  onDevice_ = false;
+  liveToken_.store(0);
+  sdlDevice_.store(0);
+}
+
+void Engine::Impl::useNullOutput(const std::unique_lock<std::mutex>& lock) {
+  closeOutput(lock);
   output_ = std::make_unique<NullOutput>(outputFormat_, renderer_, clock_, options_.tap);
   setRunning(running_, lock);
 }
 
-bool Engine::Impl::trySdl(std::string& error, const std::unique_lock<std::mutex>& lock) {
-  auto sdl = SdlOutput::open(outputFormat_, renderer_, error);
-  if (!sdl) return false;
-  output_.reset();  // the null output stops before the device takes over
-  sdlOutput_ = sdl.get();
-  device_.store(sdl->device());
-  output_ = std::move(sdl);
+void Engine::Impl::useDevice(std::unique_ptr<Output> device, std::uint64_t token,
+                             const std::unique_lock<std::mutex>& lock) {
+  output_ = std::move(device);
+  onDevice_ = true;
+  liveToken_.store(token);
   reopenPending_ = false;
   reopenPendingHint_.store(false);
   setRunning(running_, lock);
+}
+
+bool Engine::Impl::openDevice(std::string& error, const std::unique_lock<std::mutex>& lock) {
+  switch (devices_) {
+    case Devices::None: return false;
+    case Devices::Pulse: return tryPulse(error, lock);
+    case Devices::Sdl: return trySdl(error, lock);
+    case Devices::PulseThenSdl: {
+      std::string pulseError;
+      if (tryPulse(pulseError, lock) || trySdl(error, lock)) return true;
+      error = pulseError + "; " + error;
+      return false;
+    }
+  }
+  return false;
+}
+
+bool Engine::Impl::tryPulse(std::string& error, const std::unique_lock<std::mutex>& lock) {
+  // A new connection each time: one made before a server came up, or after
+  // it went, never recovers.
+  const std::uint64_t token = ++tokens_;
+  auto pulse = PulseOutput::open(outputFormat_, renderer_, options_.appName, &Impl::deviceLost, this, token, error);
+  if (!pulse) return false;
+  useDevice(std::move(pulse), token, lock);
   return true;
 }
 
-// Called stopped. Keeps a device open at the right format; a new file retries
-// a device that failed before.
+bool Engine::Impl::trySdl(std::string& error, const std::unique_lock<std::mutex>& lock) {
+  // Without SDL_AUDIODRIVER, SDL would try PulseAudio again (and may start a
+  // server): after our own PulseAudio attempt, only ALSA is left for it.
+  SdlSetup setup{options_.appName, devices_ == Devices::PulseThenSdl ? "alsa" : nullptr, &Impl::deviceRemoved, this};
+  const std::uint64_t token = ++tokens_;
+  auto sdl = SdlOutput::open(outputFormat_, renderer_, std::move(setup), sdlDevice_, &Impl::deviceLost, this, token,
+                             error);
+  if (!sdl) return false;
+  useDevice(std::move(sdl), token, lock);
+  return true;
+}
+
+// Called stopped. Keeps a device open at the right format; a new file tries
+// the sound system afresh when no device is open.
 void Engine::Impl::prepareOutput(AudioFormat format, const std::unique_lock<std::mutex>& lock) {
+  if (output_ && outputFormat_ == format && (onDevice_ || devices_ == Devices::None)) return;
+  closeOutput(lock);  // the old output's callback stops before the channels change
   renderer_.setChannels(format.channels);
-  if (output_ && outputFormat_ == format && (sdlOutput_ != nullptr || !wantSdl())) return;
-  output_.reset();
-  sdlOutput_ = nullptr;
-  device_.store(0);
   outputFormat_ = format;
-  if (wantSdl()) {
+  if (devices_ != Devices::None) {
     std::string error;
-    if (trySdl(error, lock)) return;
+    if (openDevice(error, lock)) return;
     tellOnce("No sound device could be opened (" + error + "). " + options_.appName + " plays without sound.", lock);
   }
   useNullOutput(lock);
@@ -419,11 +501,11 @@ void Engine::Impl::setLength(const DecoderState& state) {  // decoder thread
 
 // Returns when the next reopen attempt is due, if one is.
 std::optional<std::chrono::steady_clock::time_point> Engine::Impl::superviseOutput() {  // decoder thread
-  const SDL_AudioDeviceID lost = lostDevice_.exchange(0);
+  const std::uint64_t lost = lostToken_.exchange(0);
   if (lost == 0 && !reopenPendingHint_.load()) return std::nullopt;
   std::unique_lock lock(outputMutex_);
   const auto now = std::chrono::steady_clock::now();
-  if (lost != 0 && sdlOutput_ != nullptr && sdlOutput_->device() == lost) {
+  if (lost != 0 && onDevice_ && liveToken_.load() == lost) {
     // The callback may still be running on a dead device: close it, and let
     // the null output count the time until a device opens again.
     useNullOutput(lock);
@@ -434,7 +516,9 @@ std::optional<std::chrono::steady_clock::time_point> Engine::Impl::superviseOutp
   }
   if (!reopenPending_) return std::nullopt;
   if (now >= reopenAt_) {
-    if (trySdl(reopenError_, lock)) return std::nullopt;
+    closeOutput(lock);  // one consumer of the ring at a time
+    if (openDevice(reopenError_, lock)) return std::nullopt;
+    useNullOutput(lock);
     if (++reopenFailures_ >= kReopenAttempts) {
       reopenPending_ = false;
       reopenPendingHint_.store(false);
@@ -448,12 +532,18 @@ std::optional<std::chrono::steady_clock::time_point> Engine::Impl::superviseOutp
   return reopenAt_;
 }
 
-// ---- SDL's thread -----------------------------------------------------------
+// ---- SDL's and libpulse's threads ------------------------------------------
 
 void Engine::Impl::deviceRemoved(SDL_AudioDeviceID which, void* self) {  // SDL's event-pushing thread
   auto* impl = static_cast<Impl*>(self);
-  if (which == 0 || which != impl->device_.load()) return;  // some other device
-  impl->lostDevice_.store(which);
+  if (which == 0 || which != impl->sdlDevice_.load()) return;  // some other device
+  deviceLost(impl->liveToken_.load(), self);
+}
+
+void Engine::Impl::deviceLost(std::uint64_t token, void* self) {  // libpulse's or SDL's thread
+  auto* impl = static_cast<Impl*>(self);
+  if (token == 0) return;
+  impl->lostToken_.store(token);
   impl->decoderWakeup_.post();
 }
 

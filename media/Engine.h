@@ -9,10 +9,17 @@
 
 namespace media {
 
-enum class OutputChoice { Sdl, Null };
+// Where the sound goes. Every choice but Null falls back to the null output
+// (and says so once) when no device opens.
+enum class OutputChoice {
+  Auto,   // SDL when SDL_AUDIODRIVER is set; else PulseAudio when a server answers; else SDL (ALSA)
+  Pulse,  // a PulseAudio server (or PipeWire's) only
+  Sdl,    // SDL's choice of driver, SDL_AUDIODRIVER if set
+  Null,   // no device: audio is consumed at the clock's pace
+};
 
 struct EngineOptions {
-  OutputChoice output = OutputChoice::Sdl;  // Sdl falls back to Null when no device opens
+  OutputChoice output = OutputChoice::Auto;
   Clock* clock = nullptr;                   // for the null output; nullptr = steady clock
   std::string appName = "Quillmere Mp3 player";
   SampleTap* tap = nullptr;                 // sees what the null output consumes (tests)

@@ -39,14 +39,13 @@ void Renderer::copy(float* out, const float* in, std::size_t samples, float gain
   for (std::size_t i = 0; i < samples; ++i) out[i] = in[i] * gain;
 }
 
-std::size_t Renderer::take(float* out, std::size_t frames) {  // audio callback
+std::size_t Renderer::takeScaled(float* out, std::size_t frames, float gain) {  // audio callback
   const std::uint32_t wanted = wanted_.load(std::memory_order_acquire);
   if (wanted != serial_) {
     serial_ = wanted;
     played_ = 0;
     ended_ = false;
   }
-  const float gain = gain_.load(std::memory_order_relaxed);
   const auto channels = static_cast<std::size_t>(channels_);
   std::size_t done = 0;
   while (done < frames && !ended_) {
@@ -55,7 +54,7 @@ std::size_t Renderer::take(float* out, std::size_t frames) {  // audio callback
     if (block->serial != serial_) {  // audio of an older command: never played
       offset_ = 0;
       ring_.release();
-      producer_.post();
+      wakeProducer();
       continue;
     }
     const std::size_t n = std::min<std::size_t>(frames - done, block->frames - offset_);
@@ -66,12 +65,18 @@ std::size_t Renderer::take(float* out, std::size_t frames) {  // audio callback
       ended_ = block->last;
       offset_ = 0;
       ring_.release();
-      producer_.post();
+      wakeProducer();
     }
   }
   played_ += static_cast<std::int64_t>(done);
   progress_.store(pack(serial_, played_, ended_), std::memory_order_release);
   return done;
+}
+
+// The decoder refills the ring in one go once half of it is free, instead of
+// waking for every block.
+void Renderer::wakeProducer() {  // audio callback
+  if (ring_.filled() <= ring_.capacity() / 2) producer_.post();
 }
 
 void Renderer::render(float* out, std::size_t frames) {  // audio callback

@@ -32,6 +32,9 @@ class Renderer {
   void follow(std::uint32_t serial);
   // UI thread: linear gain, applied from the next buffer on.
   void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
+  // Any thread.
+  float gain() const { return gain_.load(std::memory_order_relaxed); }
+  int channels() const { return channels_; }
   // UI thread.
   Progress progress() const;
 
@@ -39,7 +42,9 @@ class Renderer {
   void render(float* out, std::size_t frames);
   // Audio callback: copies up to `frames` frames of audio, returns how many;
   // fewer when the ring ran dry or the stream ended.
-  std::size_t take(float* out, std::size_t frames);
+  std::size_t take(float* out, std::size_t frames) { return takeScaled(out, frames, gain()); }
+  // Audio callback: as take, but leaves the gain to the caller.
+  std::size_t takeUnscaled(float* out, std::size_t frames) { return takeScaled(out, frames, 1.0f); }
   // Audio callback: the current command's stream has ended.
   bool ended() const { return ended_; }
   // Audio callback, for a consumer that may wait for the decoder.
@@ -47,6 +52,8 @@ class Renderer {
 
  private:
   static std::uint64_t pack(std::uint32_t serial, std::int64_t frames, bool ended);
+  void wakeProducer();
+  std::size_t takeScaled(float* out, std::size_t frames, float gain);
   void copy(float* out, const float* in, std::size_t samples, float gain) const;
 
   BlockRing& ring_;

@@ -1,9 +1,16 @@
 #include "media/SdlOutput.h"
 
+#include <utility>
+
 namespace media {
 
-SdlAudio::SdlAudio(const std::string& appName, RemovedHandler removed, void* context)
+SdlAudio::SdlAudio(const std::string& appName, const char* driver, RemovedHandler removed, void* context)
     : removed_(removed), context_(context) {
+  if (driver != nullptr) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+  } else {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
   // Without this SDL takes over SIGINT and SIGTERM and the program stops ending on them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
@@ -19,9 +26,14 @@ SdlAudio::SdlAudio(const std::string& appName, RemovedHandler removed, void* con
 }
 
 SdlAudio::~SdlAudio() {
-  if (!ready_) return;
-  SDL_DelEventWatch(&SdlAudio::watch, this);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (ready_) {
+    SDL_DelEventWatch(&SdlAudio::watch, this);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  // SDL keeps its hints, event watch list and error text until SDL_Quit;
+  // audio is started afresh after a failure, so let go of them when nothing
+  // else uses SDL.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int SDLCALL SdlAudio::watch(void* self, SDL_Event* event) {  // SDL's event-pushing thread
@@ -32,35 +44,77 @@ int SDLCALL SdlAudio::watch(void* self, SDL_Event* event) {  // SDL's event-push
   return 1;
 }
 
-SdlOutput::SdlOutput(AudioFormat format, Renderer& renderer) : format_(format), renderer_(renderer) {}
+SdlOutput::SdlOutput(AudioFormat format, Renderer& renderer, SdlSetup setup, std::atomic<SDL_AudioDeviceID>& device,
+                     LostHandler lost, void* context, std::uint64_t token)
+    : format_(format),
+      renderer_(renderer),
+      setup_(std::move(setup)),
+      device_(device),
+      lost_(lost),
+      context_(context),
+      token_(token) {}
 
-std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& renderer, std::string& error) {
-  std::unique_ptr<SdlOutput> output(new SdlOutput(format, renderer));
-  SDL_AudioSpec want{};
-  want.freq = format.rate;
-  want.format = AUDIO_F32SYS;
-  want.channels = static_cast<Uint8>(format.channels);
-  // About 20 ms per buffer: 1024 frames at 44.1 kHz, 256 at 8 kHz.
-  Uint16 samples = 256;
-  while (samples < 4096 && samples * 50 < format.rate) samples *= 2;
-  want.samples = samples;
-  want.callback = &SdlOutput::callback;
-  want.userdata = output.get();
-  SDL_AudioSpec have{};
-  // No allowed changes: SDL converts our format to the device's.
-  output->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (output->device_ == 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+std::unique_ptr<SdlOutput> SdlOutput::open(AudioFormat format, Renderer& renderer, SdlSetup setup,
+                                           std::atomic<SDL_AudioDeviceID>& device, LostHandler lost, void* context,
+                                           std::uint64_t token, std::string& error) {
+  std::unique_ptr<SdlOutput> output(
+      new SdlOutput(format, renderer, std::move(setup), device, lost, context, token));
+  // Opened once to learn whether there is a device at all; closed again when
+  // the engine says it is not running.
+  if (!output->openDevice(error)) return nullptr;
   return output;
 }
 
-SdlOutput::~SdlOutput() { SDL_CloseAudioDevice(device_); }
+bool SdlOutput::openDevice(std::string& error) {
+  audio_ = std::make_unique<SdlAudio>(setup_.appName, setup_.driver, setup_.removed, setup_.context);
+  if (!audio_->ready()) {
+    error = "SDL audio did not start: " + audio_->error();
+    audio_.reset();
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = format_.rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = static_cast<Uint8>(format_.channels);
+  // About 20 ms per buffer: 1024 frames at 44.1 kHz, 256 at 8 kHz.
+  Uint16 samples = 256;
+  while (samples < 4096 && samples * 50 < format_.rate) samples *= 2;
+  want.samples = samples;
+  want.callback = &SdlOutput::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts our format to the device's. The device
+  // opens paused.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    error = SDL_GetError();
+    audio_.reset();
+    return false;
+  }
+  device_.store(id);
+  return true;
+}
+
+void SdlOutput::closeDevice() {
+  const SDL_AudioDeviceID id = device_.exchange(0);
+  // Returns once SDL's thread for the device has ended.
+  if (id != 0) SDL_CloseAudioDevice(id);
+  audio_.reset();
+}
+
+SdlOutput::~SdlOutput() { closeDevice(); }
 
 void SdlOutput::setRunning(bool running) {  // UI or decoder thread
-  // SDL switches under the device's lock, which the callback runs under.
-  SDL_PauseAudioDevice(device_, running ? 0 : 1);
+  if (!running) {
+    closeDevice();
+    return;
+  }
+  std::string error;
+  if (device_.load() == 0 && !openDevice(error)) {
+    lost_(token_, context_);
+    return;
+  }
+  SDL_PauseAudioDevice(device_.load(), 0);
 }
 
 void SDLCALL SdlOutput::callback(void* self, Uint8* stream, int bytes) {  // audio callback

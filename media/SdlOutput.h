@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ class SdlAudio {
   // Calls `removed(which, context)` on SDL's thread when output device `which` goes.
   using RemovedHandler = void (*)(SDL_AudioDeviceID which, void* context);
 
-  SdlAudio(const std::string& appName, RemovedHandler removed, void* context);
+  // `driver`: SDL's audio driver to use, or nullptr for SDL's own choice
+  // (SDL_AUDIODRIVER, else its default order).
+  SdlAudio(const std::string& appName, const char* driver, RemovedHandler removed, void* context);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -36,25 +39,49 @@ class SdlAudio {
   void* context_;
 };
 
-// The default SDL device, opened at the stream's rate and channel count; SDL
+// How SDL's audio is started for an output.
+struct SdlSetup {
+  std::string appName;
+  const char* driver = nullptr;  // as for SdlAudio
+  SdlAudio::RemovedHandler removed = nullptr;
+  void* context = nullptr;
+};
+
+// The default SDL device, at the stream's rate and channel count; SDL
 // converts to whatever the device wants. The callback runs on SDL's thread.
+// SDL streams silence from a paused device, and its ALSA driver polls for new
+// devices ten times a second, so SDL's audio is started, and the device
+// opened, only while running: stopped, nothing is awake. Each start begins
+// afresh, so a sound server that came up since is found.
 class SdlOutput final : public Output {
  public:
-  // nullptr and the reason in `error` when no device opens.
-  static std::unique_ptr<SdlOutput> open(AudioFormat format, Renderer& renderer, std::string& error);
+  // Calls `lost(token, context)` when the device does not open again at a start.
+  using LostHandler = void (*)(std::uint64_t token, void* context);
+
+  // nullptr and the reason in `error` when no device opens. `device` always
+  // holds the id of the device open now, 0 for none.
+  static std::unique_ptr<SdlOutput> open(AudioFormat format, Renderer& renderer, SdlSetup setup,
+                                         std::atomic<SDL_AudioDeviceID>& device, LostHandler lost, void* context,
+                                         std::uint64_t token, std::string& error);
   ~SdlOutput() override;
 
   void setRunning(bool running) override;  // UI or decoder thread
-  SDL_AudioDeviceID device() const { return device_; }
-  AudioFormat format() const { return format_; }
 
  private:
-  SdlOutput(AudioFormat format, Renderer& renderer);
+  SdlOutput(AudioFormat format, Renderer& renderer, SdlSetup setup, std::atomic<SDL_AudioDeviceID>& device,
+            LostHandler lost, void* context, std::uint64_t token);
+  bool openDevice(std::string& error);
+  void closeDevice();
   static void SDLCALL callback(void* self, Uint8* stream, int bytes);  // audio callback
 
   AudioFormat format_;
   Renderer& renderer_;
-  SDL_AudioDeviceID device_ = 0;
+  const SdlSetup setup_;
+  std::unique_ptr<SdlAudio> audio_;  // while a device is open
+  std::atomic<SDL_AudioDeviceID>& device_;
+  const LostHandler lost_;
+  void* const context_;
+  const std::uint64_t token_;
 };
 
 }  // namespace media

@@ -7,13 +7,14 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libmpg123-dev libsdl2-dev
+  libmpg123-dev libsdl2-dev libpulse-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   lame sox libsox-fmt-mp3
   desktop-file-utils time python3
-  # the whole-program benchmark: private sound servers, their monitor, mpv beside us
+  # private sound servers for the output tests and the whole-program benchmark,
+  # their monitor, and mpv beside us in the benchmark
   pulseaudio pulseaudio-utils mpv
   # runtime of the player on a desktop
   qt6-qpa-plugins

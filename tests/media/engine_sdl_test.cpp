@@ -1,5 +1,6 @@
 // Through real SDL, on its dummy driver (paced in real time): a short file
-// plays to its end, also when the device is lost on the way.
+// plays to its end, also when the device is lost on the way; the device is
+// open only while playing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,20 +10,12 @@
 
 #include "media/Engine.h"
 #include "reference_decoder.h"
+#include "wait_for.h"
 
 namespace media {
 namespace {
 
-// Polls until `done` or a generous deadline; returns whether it was reached.
-template <typename Condition>
-bool waitFor(Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using testing::waitFor;
 
 TEST(EngineOnSdl, PlaysAShortFileToItsEndThroughALostDevice) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -51,6 +44,32 @@ TEST(EngineOnSdl, PlaysAShortFileToItsEndThroughALostDevice) {
   EXPECT_TRUE(engine.takeOutputNotice().empty());
   engine.stop();
   EXPECT_EQ(engine.position(), 0.0);
+}
+
+// SDL streams silence from a paused device: while nothing plays, no device
+// is open, so nothing is awake.
+TEST(EngineOnSdl, OpensTheDeviceOnlyWhilePlaying) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Engine engine;
+  const auto devicesIn = [](SDL_AudioStatus status) {
+    int n = 0;
+    for (SDL_AudioDeviceID id = 1; id < 10; ++id) n += SDL_GetAudioDeviceStatus(id) == status ? 1 : 0;
+    return n;
+  };
+  engine.open(testing::fixture("short-3.mp3"));
+  EXPECT_TRUE(engine.takeOutputNotice().empty()) << "the dummy device should open";
+  struct Step {
+    const char* name;
+    void (Engine::*call)();
+    int playing;
+  };
+  for (const Step step : {Step{"loaded", nullptr, 0}, Step{"play", &Engine::play, 1}, Step{"pause", &Engine::pause, 0},
+                          Step{"play again", &Engine::play, 1}, Step{"stop", &Engine::stop, 0}}) {
+    SCOPED_TRACE(step.name);
+    if (step.call != nullptr) (engine.*step.call)();
+    EXPECT_EQ(devicesIn(SDL_AUDIO_PLAYING), step.playing);
+    EXPECT_EQ(devicesIn(SDL_AUDIO_PAUSED), 0);
+  }
 }
 
 // Without a device the engine plays on the null output, on the clock it was
