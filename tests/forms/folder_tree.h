@@ -4,9 +4,7 @@
 // tests of the list boxes. Paths are raw bytes, as the list boxes keep them.
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include "tests/support/permission_checks.h"
 
 namespace testing_support {
 
@@ -51,44 +51,26 @@ class FolderTree {
   std::string root_;
 };
 
-// Makes a folder unreadable (mode 000) for as long as it lives. Root reads any
-// folder by its capabilities, so for root it also drops the two that override
-// permissions from this thread's effective set, and gives them back at the end.
-// works() tells whether the folder really cannot be opened now.
+// Makes a folder unreadable (mode 000) for as long as it lives, for root too
+// (see PermissionChecksOn). works() tells whether the folder really cannot be
+// opened now.
 class UnreadableFolder {
  public:
   explicit UnreadableFolder(std::string folder) : folder_(std::move(folder)) {
     chmod(folder_.c_str(), 0);
-    if (geteuid() == 0) dropped_ = setOverrideCapabilities(false);
     const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     works_ = fd < 0;
     if (fd >= 0) close(fd);
   }
-  ~UnreadableFolder() {
-    if (dropped_) setOverrideCapabilities(true);
-    chmod(folder_.c_str(), 0755);
-  }
+  ~UnreadableFolder() { chmod(folder_.c_str(), 0755); }
   UnreadableFolder(const UnreadableFolder&) = delete;
   UnreadableFolder& operator=(const UnreadableFolder&) = delete;
 
   bool works() const { return works_; }
 
  private:
-  static bool setOverrideCapabilities(bool on) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) != 0) return false;
-    const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-    if (on) {
-      data[0].effective |= mask & data[0].permitted;
-    } else {
-      data[0].effective &= ~mask;
-    }
-    return syscall(SYS_capset, &header, data) == 0;
-  }
-
   std::string folder_;
-  bool dropped_ = false;
+  PermissionChecksOn checks_;
   bool works_ = false;
 };
 

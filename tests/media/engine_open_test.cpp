@@ -1,10 +1,8 @@
 // Opening files: exact durations, and the refusals with their reasons.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "media/Engine.h"
 #include "reference_decoder.h"
 #include "temp_files.h"
+#include "tests/support/permission_checks.h"
 
 namespace media {
 namespace {
@@ -310,38 +309,13 @@ TEST_P(Refusal, FailsAtOnceNamingTheReasonAndLeavesNoFileLoaded) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Takes the two capabilities that let root read any file (CAP_DAC_OVERRIDE,
-// CAP_DAC_READ_SEARCH) out of the calling thread's effective set for as long
-// as it lives, and gives them back after. Without them root meets the same
-// permission checks as anyone. Lowering the effective set needs no privilege.
-class PermissionChecksOn {
- public:
-  PermissionChecksOn() { dropped_ = setOverrides(false); }
-  ~PermissionChecksOn() {
-    if (dropped_) setOverrides(true);
-  }
-  PermissionChecksOn(const PermissionChecksOn&) = delete;
-  PermissionChecksOn& operator=(const PermissionChecksOn&) = delete;
-
- private:
-  static bool setOverrides(bool on) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};  // 0: this thread
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-    if (::syscall(SYS_capget, &header, data) != 0) return false;
-    const std::uint32_t mask = CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH);
-    data[0].effective = on ? data[0].effective | (mask & data[0].permitted) : data[0].effective & ~mask;
-    return ::syscall(SYS_capset, &header, data) == 0;
-  }
-  bool dropped_ = false;
-};
-
 TEST(Refusal, UnreadableFile) {
   TempDir dir;
   const std::string path = dir / "locked.mp3";
   std::filesystem::copy_file(fixture("short-1.mp3"), path);
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   // The engine opens the file on the thread that calls open(): this one.
-  PermissionChecksOn checks;
+  testing_support::PermissionChecksOn checks;
   const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (probe >= 0) ::close(probe);
   ASSERT_LT(probe, 0) << "this process still reads a file of mode 000, so the refusal cannot be tested";
