@@ -8,8 +8,8 @@
 // the time, and tries the devices again after 0.25 s, then at doubling
 // intervals; after the fifth failure it gives up and says so.
 //
-// Everything but the atomics is under outputMutex_, which both threads take;
-// the audio callback never does. Tokens tell outputs apart, so that a late
+// What changes, but for the atomics, is under outputMutex_, which both
+// threads take; the audio callback never does. Tokens tell outputs apart, so that a late
 // report from a device already replaced is ignored.
 #include "media/OutputSupervisor.h"
 
