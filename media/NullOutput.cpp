@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "media/LockToken.h"
+
 namespace media {
 
 namespace {
@@ -50,7 +52,9 @@ void NullOutput::setRunning(bool running) {  // UI or decoder thread
   changed_.notify_all();
 }
 
-std::int64_t NullOutput::dueFrames(std::chrono::nanoseconds now) const {
+std::int64_t NullOutput::dueFrames(std::chrono::nanoseconds now,
+                                   const std::unique_lock<std::mutex>& deviceLock) const {  // audio callback
+  assertHolds(deviceLock, mutex_);
   const auto elapsed = std::max<std::int64_t>((now - origin_).count(), 0);
   // elapsed * rate / 1e9 without overflow for centuries of nanoseconds.
   const std::int64_t seconds = elapsed / 1'000'000'000;
@@ -60,10 +64,11 @@ std::int64_t NullOutput::dueFrames(std::chrono::nanoseconds now) const {
 }
 
 void NullOutput::consumeUntil(std::chrono::nanoseconds now, bool waitForDecoder,
-                              const std::unique_lock<std::mutex>&) {  // audio callback
+                              const std::unique_lock<std::mutex>& deviceLock) {  // audio callback
+  assertHolds(deviceLock, mutex_);
   const auto channels = static_cast<std::size_t>(format_.channels);
   const auto giveUp = std::chrono::steady_clock::now() + kDecoderPatience;
-  std::int64_t due = dueFrames(now);
+  std::int64_t due = dueFrames(now, deviceLock);
   while (due > 0) {
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(due, kChunkFrames));
     std::size_t done = renderer_.take(buffer_.data(), chunk);

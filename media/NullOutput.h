@@ -30,9 +30,10 @@ class NullOutput final : public Output, private ClockFollower {
 
   void catchUp(std::chrono::nanoseconds now) override;  // the advancing thread
   void pace();                                          // null output thread
-  // Audio callback: consumes what is due by `now`; `lock` proves the device lock.
-  void consumeUntil(std::chrono::nanoseconds now, bool waitForDecoder, const std::unique_lock<std::mutex>& lock);
-  std::int64_t dueFrames(std::chrono::nanoseconds now) const;
+  // Audio callback, with the device lock held: consumes what is due by `now`.
+  void consumeUntil(std::chrono::nanoseconds now, bool waitForDecoder, const std::unique_lock<std::mutex>& deviceLock);
+  // Audio callback, with the device lock held: frames due by `now` and not yet consumed.
+  std::int64_t dueFrames(std::chrono::nanoseconds now, const std::unique_lock<std::mutex>& deviceLock) const;
 
   const AudioFormat format_;
   Renderer& renderer_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
+#include <ostream>
 
 #include "media/Engine.h"
 #include "reference_decoder.h"
@@ -43,6 +45,11 @@ struct BrokenByte {
   unsigned char clear;  // bits cleared, then
   unsigned char set;    // bits set
 };
+
+void PrintTo(const BrokenByte& c, std::ostream* out) {
+  *out << c.name << ": header byte " << c.byte << std::hex << ", clear 0x" << int{c.clear} << ", set 0x" << int{c.set}
+       << std::dec;
+}
 
 class BrokenHeader : public Damage, public ::testing::WithParamInterface<BrokenByte> {};
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 
 #include "media/Engine.h"
@@ -33,6 +34,10 @@ struct DurationCase {
   int rate;
   int channels;
 };
+
+void PrintTo(const DurationCase& c, std::ostream* out) {
+  *out << c.file << ", " << c.rate << " Hz, " << c.channels << (c.channels == 1 ? " channel" : " channels");
+}
 
 class OpenDuration : public ::testing::TestWithParam<DurationCase> {};
 
@@ -128,6 +133,8 @@ struct LengthCase {
   std::string (*make)();
 };
 
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
 class TrueLength : public ::testing::TestWithParam<LengthCase> {};
 
 // Whatever a header claims, the duration at open is what a full decode by
@@ -175,6 +182,8 @@ struct RefusalCase {
   // Makes the thing to open inside `dir`, returns its path.
   std::string (*make)(const TempDir& dir);
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name << ", saying \"" << c.words << '"'; }
 
 std::string makeRandomBytes(const TempDir& dir) {
   const std::string path = dir / "noise.mp3";

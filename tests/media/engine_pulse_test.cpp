@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "media/Engine.h"
@@ -146,6 +147,10 @@ struct LateServerCase {
   OutputChoice choice;
   const char* sdlDriver;  // SDL_AUDIODRIVER, or nullptr
 };
+
+void PrintTo(const LateServerCase& c, std::ostream* out) {
+  *out << c.name << ", SDL_AUDIODRIVER " << (c.sdlDriver != nullptr ? c.sdlDriver : "unset");
+}
 
 class LateServer : public ::testing::TestWithParam<LateServerCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 
 #include "media/Engine.h"
@@ -79,6 +80,11 @@ struct NoDeviceCase {
   const char* driver;
   const char* diskFile;  // SDL_DISKAUDIOFILE, or nullptr
 };
+
+void PrintTo(const NoDeviceCase& c, std::ostream* out) {
+  *out << c.name << ", SDL_AUDIODRIVER " << c.driver << ", SDL_DISKAUDIOFILE "
+       << (c.diskFile != nullptr ? c.diskFile : "unset");
+}
 
 class EngineWithoutDevice : public ::testing::TestWithParam<NoDeviceCase> {
  protected:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "media/StreamSniffer.h"
 
@@ -31,6 +32,10 @@ struct SniffCase {
   Sniffed verdict;
   std::size_t firstFrame;
 };
+
+void PrintTo(const SniffCase& c, std::ostream* out) {
+  *out << c.name << ": " << c.bytes.size() << " bytes" << (c.endOfFile ? ", the whole file" : ", the start of a file");
+}
 
 class Sniff : public ::testing::TestWithParam<SniffCase> {};
 
