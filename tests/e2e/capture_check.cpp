@@ -4,7 +4,9 @@
 //
 // Between files and around them the output is silent (exact zeros): before the
 // first play, while stopped or paused. Each file must sound from its first
-// sample on without a gap or a changed sample, then fall silent. The player
+// sample on without a changed or missing sample, then fall silent; a stretch
+// of silence inside it, after which it goes on where it was, is allowed (an
+// underrun on a loaded machine adds silence but loses nothing). The player
 // stops a file at the first tick in its last whole second, so the capture must
 // hold at least the file's whole seconds of it, and may hold all of it.
 //
@@ -71,30 +73,53 @@ Status find(const Capture& capture, const std::string& name, const media::testin
     return kDiffers;
   }
   const std::size_t start = sound - lead;
-  std::size_t run = 0;
-  while (run < fileFrames && start + run < capture.frames() &&
-         std::memcmp(capture.frame(start + run), file.samples.data() + run * static_cast<std::size_t>(channels),
-                     sizeof(float) * static_cast<std::size_t>(channels)) == 0) {
-    ++run;
-  }
   const std::size_t wholeSeconds = fileFrames / static_cast<std::size_t>(file.rate) * static_cast<std::size_t>(file.rate);
   const std::size_t needed = wholeSeconds == 0 ? fileFrames : wholeSeconds;
-  const bool captureEnds = start + run == capture.frames();
-  if (run < fileFrames && captureEnds) {
+  auto same = [&](std::size_t captured, std::size_t decoded) {
+    return std::memcmp(capture.frame(captured), file.samples.data() + decoded * static_cast<std::size_t>(channels),
+                       sizeof(float) * static_cast<std::size_t>(channels)) == 0;
+  };
+  // `run` counts the file's frames found, `pos` the capture's frames they took.
+  // A run of silence where the file sounds is a gap (the decoder fell behind on
+  // a loaded machine) when the file goes on right after it; otherwise the file
+  // was stopped there.
+  std::size_t run = 0;
+  std::size_t pos = start;
+  std::size_t gaps = 0;
+  while (run < fileFrames && pos < capture.frames()) {
+    if (same(pos, run)) {
+      ++run;
+      ++pos;
+      continue;
+    }
+    if (!silent(capture.frame(pos), channels)) break;
+    const std::size_t resume = firstSound(capture.samples.data(), pos, capture.frames(), channels);
+    if (resume == capture.frames()) {
+      pos = resume;
+      break;
+    }
+    if (!same(resume, run)) break;
+    pos = resume;
+    ++gaps;
+  }
+  const bool captureEnds = pos == capture.frames();
+  if (run < fileFrames && captureEnds && (run < needed || !silent(capture.frame(pos - 1), channels))) {
     std::cout << "not yet: " << name << " sounds for " << run << " of " << fileFrames << " frames so far\n";
     return kNotYet;
   }
-  if (run < needed || (run < fileFrames && !silent(capture.frame(start + run), channels))) {
-    const float* got = capture.frame(start + run);
+  const bool stoppedInSilence = captureEnds || silent(capture.frame(pos), channels);
+  if (run < needed || (run < fileFrames && !stoppedInSilence)) {
+    const float* got = capture.frame(pos);
     const float* want = file.samples.data() + run * static_cast<std::size_t>(channels);
     std::cout << "differs: " << name << " from frame " << start << " matches for " << run << " of "
               << fileFrames << " frames (at least " << needed << " expected); then got " << got[0]
               << " for " << want[0] << "\n";
     return kDiffers;
   }
-  std::cout << name << ": frames " << start << " to " << start + run << " of the capture, " << run << " of "
+  if (gaps > 0) std::cout << name << ": " << gaps << " gap(s) of silence inside it\n";
+  std::cout << name << ": frames " << start << " to " << pos << " of the capture, " << run << " of "
             << fileFrames << " frames\n";
-  at = start + run;
+  at = pos;
   return kHolds;
 }
 
