@@ -17,7 +17,8 @@ namespace forms {
 // Events: Click when an entry becomes selected, by a click, by the keyboard or by
 // code setting ListIndex (raised at once, nested inside the set); DblClick on a
 // double click. Setting Path raises neither. Selecting the entry that is already
-// selected raises no Click.
+// selected raises no Click. They are Qt signals: a handler connected to them
+// must not throw, and reports its own failures.
 //
 // Only code selects no entry (Path set, ListIndex -1): the user cannot clear the
 // selection. From no entry, the first move by keyboard selects the first entry

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -240,10 +241,15 @@ TEST_F(FileListBoxTest, ListIndexOutsideTheListThrows380) {
   EXPECT_EQ(list.ListIndex(), 3);
 }
 
-TEST_F(FileListBoxTest, AHandlersErrorReachesTheCodeThatSetListIndex) {
+// Click runs nested inside the set, with the new entry already selected, so a
+// handler that loads the selected file finds it (and a handler's failure stays
+// inside the handler: nothing may throw through a Qt signal).
+TEST_F(FileListBoxTest, ClickRunsInsideTheSetWithTheNewEntrySelected) {
   list.setPath(tree.path("music"));
-  QObject::connect(&list, &FileListBox::Click, [] { throw RuntimeError(forms::kPathFileAccessError, "refused"); });
-  EXPECT_THROW(list.setListIndex(1), RuntimeError);
+  std::vector<int> seen;
+  QObject::connect(&list, &FileListBox::Click, [&] { seen.push_back(list.ListIndex()); });
+  list.setListIndex(1);
+  EXPECT_EQ(seen, std::vector<int>{1});
   EXPECT_EQ(list.ListIndex(), 1);
 }
 
