@@ -2,10 +2,11 @@
 // interleaved, as SDL's disk driver writes them) holds the given files, in
 // order, each as a reference decode gives it.
 //
-// Between files and around them the output is silent (exact zeros): before the
-// first play, while stopped or paused. Each file must sound from its first
-// sample on without a changed or missing sample, then fall silent; a stretch
-// of silence inside it, after which it goes on where it was, is allowed (an
+// Around the files the output is silent (exact zeros) or writes nothing: the
+// device is open only while playing. Each file must sound from its first
+// sample on without a changed or missing sample, for at least its whole
+// seconds; then silence or the next file follows. A stretch of
+// silence inside a file, after which it goes on where it was, is allowed (an
 // underrun on a loaded machine adds silence but loses nothing). The player
 // stops a file at the first tick in its last whole second, so the capture must
 // hold at least the file's whole seconds of it, and may hold all of it.
@@ -107,8 +108,9 @@ Status find(const Capture& capture, const std::string& name, const media::testin
     std::cout << "not yet: " << name << " sounds for " << run << " of " << fileFrames << " frames so far\n";
     return kNotYet;
   }
-  const bool stoppedInSilence = captureEnds || silent(capture.frame(pos), channels);
-  if (run < needed || (run < fileFrames && !stoppedInSilence)) {
+  // Stopped, the output writes nothing: what follows a stopped file is silence
+  // or at once the next file, which the next search checks.
+  if (run < needed) {
     const float* got = capture.frame(pos);
     const float* want = file.samples.data() + run * static_cast<std::size_t>(channels);
     std::cout << "differs: " << name << " from frame " << start << " matches for " << run << " of "
