@@ -103,6 +103,7 @@ struct BadFolder {
   const char* path;
   int number;
 };
+void PrintTo(const BadFolder& c, std::ostream* os) { *os << c.name << " (" << c.path << ")"; }
 
 class DirListBoxErrors : public DirListBoxTest, public ::testing::WithParamInterface<BadFolder> {};
 

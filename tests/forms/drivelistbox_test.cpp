@@ -20,6 +20,7 @@ struct MountCase {
   const char* table;
   std::vector<std::string> roots;
 };
+void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
 
 class DriveRootsTest : public ::testing::TestWithParam<MountCase> {};
 

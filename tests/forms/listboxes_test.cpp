@@ -159,6 +159,7 @@ struct BadFolder {
   const char* path;  // in the tree
   int number;
 };
+void PrintTo(const BadFolder& c, std::ostream* os) { *os << c.name << " (" << c.path << ")"; }
 
 class FileListBoxErrors : public FileListBoxTest, public ::testing::WithParamInterface<BadFolder> {};
 
@@ -319,6 +320,9 @@ struct PatternCase {
   const char* name;
   bool matches;
 };
+void PrintTo(const PatternCase& c, std::ostream* os) {
+  *os << '"' << c.pattern << "\" " << (c.matches ? "matches" : "does not match") << " \"" << c.name << '"';
+}
 
 class NamePatternTest : public ::testing::TestWithParam<PatternCase> {};
 
@@ -345,6 +349,9 @@ struct NormalCase {
   const char* base;
   const char* normal;
 };
+void PrintTo(const NormalCase& c, std::ostream* os) {
+  *os << '"' << c.path << "\" in \"" << c.base << "\" is \"" << c.normal << '"';
+}
 
 class NormalFolderPathTest : public ::testing::TestWithParam<NormalCase> {};
 
