@@ -182,11 +182,6 @@ class SoundServer:
         return subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=5).returncode == 0
 
-    def has_stream(self):
-        listing = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.env,
-                                 capture_output=True, text=True, timeout=5)
-        return bool(listing.stdout.strip())
-
     @property
     def pid(self):
         return self.process.pid
@@ -421,6 +416,21 @@ class Mpv:
         self.control.unlink(missing_ok=True)
 
 
+def confirm_sound(server, player):
+    """Fails unless the player's sound reaches its sink. The player keeps a
+    stream on the server even while nothing plays, so only the monitor tells
+    that it plays there and not on its silent output. The monitor ends at once:
+    it would cost the server as much as the player."""
+    t0 = time.monotonic()
+    monitor = Monitor(server)
+    heard = monitor.wait_for(t0, sounding)
+    monitor.stop()
+    if heard is None:
+        said = Path(player.log.name).read_text().strip()
+        fail("the player plays, but no sound reaches its sound server (did it fall back to its silent output?)"
+             + (f"; it said: {said}" if said else ""))
+
+
 def mpv_seek(song, server, monitor, root, *seek):
     """mpv's time to sound after a seek sent as soon as it plays the file, as the
     yardstick of the player's."""
@@ -450,10 +460,9 @@ def cost_round(figures, program, display, ours, theirs, root):
     figures.add("loaded", cpu, wakeups)
 
     player.double_click_file()
+    confirm_sound(ours, player)
     mpv = Mpv(song, theirs, root)
     time.sleep(SETTLE)
-    if not ours.has_stream():
-        fail("the player plays, but not through its sound server (did it fall back to its silent output?)")
     got = sample([player.pid, ours.pid, mpv.pid, theirs.pid], STEADY)
     figures.add("playing", got[player.pid][0], got[player.pid][1])
     figures.put("playing server CPU", got[ours.pid][0])
