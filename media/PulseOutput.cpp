@@ -7,12 +7,13 @@
 namespace media {
 
 namespace {
-// The server's buffer and the step it asks for more in. With
-// PA_STREAM_ADJUST_LATENCY the sink runs at about tlength - 2 x minreq, so the
-// step stays well below half the buffer, or the sink's own latency collapses
-// and the server spins.
-constexpr int kBufferMs = 400;
-constexpr int kRequestMs = 100;
+// The server's buffer and the step it asks for more in: the step sets how
+// often the mainloop thread wakes while playing (about 7 times a second). With
+// PA_STREAM_ADJUST_LATENCY the sink runs at about tlength - 2 x minreq (here
+// 200 ms), so the step stays well below half the buffer, or the sink's own
+// latency collapses and the server spins.
+constexpr int kBufferMs = 500;
+constexpr int kRequestMs = 150;
 // Playback starts once this much is queued: the first block after a seek.
 constexpr int kStartMs = 20;
 // How long a server may take to answer before it counts as absent.
