@@ -46,6 +46,8 @@
 #include <thread>
 #include <utility>
 
+#include <pthread.h>
+
 #include "media/BlockRing.h"
 #include "media/Mp3File.h"
 #include "media/OutputSupervisor.h"
@@ -234,6 +236,8 @@ std::string Engine::Impl::takeNotice() {  // UI thread
 // ---- decoder thread -------------------------------------------------------
 
 void Engine::Impl::decoderMain() {  // decoder thread
+  // Named so that top, perf and /proc/PID/task tell it from the UI thread.
+  pthread_setname_np(pthread_self(), "mp3-decoder");
   DecoderState state;
   while (takeCommands(state)) {
     const auto reopenAt = output_.supervise();
